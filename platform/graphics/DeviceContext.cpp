@@ -1,0 +1,285 @@
+#include "platform/graphics/DeviceContext.h"
+
+#include <algorithm>
+
+TPixel ApplyRop2(TRop2 rop, TPixel pen, TPixel dest)
+{
+    constexpr TPixel mask = 0xFFFFFF;
+    switch (rop) {
+    case R2_BLACK: return 0;
+    case R2_NOTMERGEPEN: return ~(dest | pen) & mask;
+    case R2_MASKNOTPEN: return dest & ~pen & mask;
+    case R2_NOTCOPYPEN: return ~pen & mask;
+    case R2_MASKPENNOT: return pen & ~dest & mask;
+    case R2_NOT: return ~dest & mask;
+    case R2_XORPEN: return (dest ^ pen) & mask;
+    case R2_NOTMASKPEN: return ~(dest & pen) & mask;
+    case R2_MASKPEN: return dest & pen;
+    case R2_NOTXORPEN: return ~(dest ^ pen) & mask;
+    case R2_NOP: return dest;
+    case R2_MERGENOTPEN: return (dest | ~pen) & mask;
+    case R2_COPYPEN: return pen;
+    case R2_MERGEPENNOT: return (pen | ~dest) & mask;
+    case R2_MERGEPEN: return dest | pen;
+    case R2_WHITE: return mask;
+    }
+    return pen;
+}
+
+namespace {
+
+TPixel ApplyRasterOp(TRasterOp rop, TPixel src, TPixel dest)
+{
+    constexpr TPixel mask = 0xFFFFFF;
+    switch (rop) {
+    case SRCCOPY: return src;
+    case SRCPAINT: return src | dest;
+    case SRCAND: return src & dest;
+    case SRCINVERT: return src ^ dest;
+    case NOTSRCCOPY: return ~src & mask;
+    case DSTINVERT: return ~dest & mask;
+    case BLACKNESS: return 0;
+    case WHITENESS: return mask;
+    }
+    return src;
+}
+
+}  // namespace
+
+TDeviceContext::TDeviceContext(TSurface& surface, TPoint deviceOrigin, std::optional<TRegion> systemRegion)
+    : FSurface(&surface), FDeviceOrigin(deviceOrigin), FSystemRegion(std::move(systemRegion))
+{
+}
+
+void TDeviceContext::SetViewportOrg(TPoint origin)
+{
+    FViewportOrg = origin;
+}
+
+TPoint TDeviceContext::LogicalToSurface(TPoint p) const
+{
+    return {p.X + FViewportOrg.X + FDeviceOrigin.X, p.Y + FViewportOrg.Y + FDeviceOrigin.Y};
+}
+
+void TDeviceContext::SelectClipRgn(const TRegion* deviceRegion)
+{
+    if (deviceRegion)
+        FClipRegion = *deviceRegion;
+    else
+        FClipRegion.reset();
+    Invalidate();
+}
+
+void TDeviceContext::IntersectClipRect(const TRect& logical)
+{
+    const TRect device = OffsetRect(logical, FViewportOrg.X, FViewportOrg.Y);
+    if (FClipRegion) {
+        FClipRegion->Intersect(device);
+    } else {
+        // With no clip of its own the context could draw anywhere it may; the
+        // new clip is that area cut to the rectangle.
+        TRegion drawable(OffsetRect(FSurface->BoundsRect(), -FDeviceOrigin.X, -FDeviceOrigin.Y));
+        if (FSystemRegion) drawable.Intersect(*FSystemRegion);
+        drawable.Intersect(device);
+        FClipRegion = std::move(drawable);
+    }
+    Invalidate();
+}
+
+void TDeviceContext::ExcludeClipRect(const TRect& logical)
+{
+    const TRect device = OffsetRect(logical, FViewportOrg.X, FViewportOrg.Y);
+    if (!FClipRegion) {
+        FClipRegion = TRegion(OffsetRect(FSurface->BoundsRect(), -FDeviceOrigin.X, -FDeviceOrigin.Y));
+        if (FSystemRegion) FClipRegion->Intersect(*FSystemRegion);
+    }
+    FClipRegion->Subtract(device);
+    Invalidate();
+}
+
+const std::vector<TRect>& TDeviceContext::VisibleRects() const
+{
+    const TSize surfaceSize{FSurface->Width(), FSurface->Height()};
+    if (!FVisibleValid || FVisibleSurfaceSize != surfaceSize) {
+        TRegion visible(FSurface->BoundsRect());
+        if (FSystemRegion) {
+            TRegion system = *FSystemRegion;
+            system.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
+            visible.Intersect(system);
+        }
+        if (FClipRegion) {
+            TRegion clip = *FClipRegion;
+            clip.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
+            visible.Intersect(clip);
+        }
+        FVisible = visible.Rects();
+        FVisibleSurfaceSize = surfaceSize;
+        FVisibleValid = true;
+    }
+    return FVisible;
+}
+
+TRect TDeviceContext::GetClipBox() const
+{
+    TRect box;
+    for (const auto& r : VisibleRects()) box = UnionBounds(box, r);
+    if (box.IsEmpty()) return {};
+    const TPoint shift = LogicalToSurface({0, 0});
+    return OffsetRect(box, -shift.X, -shift.Y);
+}
+
+bool TDeviceContext::PtVisible(TPoint logical) const
+{
+    const TPoint p = LogicalToSurface(logical);
+    for (const auto& r : VisibleRects())
+        if (r.Contains(p)) return true;
+    return false;
+}
+
+bool TDeviceContext::RectVisible(const TRect& logical) const
+{
+    const TPoint shift = LogicalToSurface({0, 0});
+    const TRect r = OffsetRect(logical, shift.X, shift.Y);
+    for (const auto& v : VisibleRects())
+        if (!Intersection(v, r).IsEmpty()) return true;
+    return false;
+}
+
+void TDeviceContext::FillRect(const TRect& r, TColor rgb)
+{
+    FillRectRop(r, rgb, R2_COPYPEN);
+}
+
+void TDeviceContext::FillRectRop(const TRect& r, TColor rgb, TRop2 rop)
+{
+    if (r.IsEmpty()) return;
+    const TPoint shift = LogicalToSurface({0, 0});
+    const TRect target = OffsetRect(r, shift.X, shift.Y);
+    const TPixel pen = PixelFromRGB(rgb);
+    for (const auto& v : VisibleRects()) {
+        const TRect area = Intersection(v, target);
+        if (area.IsEmpty()) continue;
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            TPixel* row = FSurface->Row(y);
+            if (rop == R2_COPYPEN) {
+                std::fill(row + area.Left, row + area.Right, pen);
+            } else {
+                for (int x = area.Left; x < area.Right; ++x) row[x] = ApplyRop2(rop, pen, row[x]);
+            }
+        }
+    }
+}
+
+void TDeviceContext::FillSpan(int y, int x0, int x1, TColor rgb, TRop2 rop)
+{
+    FillRectRop({x0, y, x1, y + 1}, rgb, rop);
+}
+
+void TDeviceContext::SetPixel(TPoint p, TColor rgb, TRop2 rop)
+{
+    const TPoint s = LogicalToSurface(p);
+    for (const auto& v : VisibleRects())
+        if (v.Contains(s)) {
+            TPixel& pixel = FSurface->Row(s.Y)[s.X];
+            pixel = ApplyRop2(rop, PixelFromRGB(rgb), pixel);
+            return;
+        }
+}
+
+TColor TDeviceContext::GetPixel(TPoint p) const
+{
+    const TPoint s = LogicalToSurface(p);
+    if (!FSurface->BoundsRect().Contains(s)) return clNone;
+    return RGBFromPixel(FSurface->Pixel(s.X, s.Y));
+}
+
+void TDeviceContext::BlendMask(TPoint p, const std::uint8_t* mask, int width, int height, int pitch, TColor rgb)
+{
+    const TPoint s = LogicalToSurface(p);
+    const TRect target{s.X, s.Y, s.X + width, s.Y + height};
+    const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    for (const auto& v : VisibleRects()) {
+        const TRect area = Intersection(v, target);
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const std::uint8_t* coverage = mask + static_cast<std::ptrdiff_t>(y - s.Y) * pitch - s.X;
+            TPixel* row = FSurface->Row(y);
+            for (int x = area.Left; x < area.Right; ++x) {
+                const int a = coverage[x];
+                if (a == 0) continue;
+                const TPixel d = row[x];
+                const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                const int nr = dr + ((r - dr) * a + 127) / 255;
+                const int ng = dg + ((g - dg) * a + 127) / 255;
+                const int nb = db + ((b - db) * a + 127) / 255;
+                row[x] = static_cast<TPixel>(nr << 16 | ng << 8 | nb);
+            }
+        }
+    }
+}
+
+void TDeviceContext::BitBlt(int x, int y, int width, int height, const TDeviceContext& source, int sx, int sy,
+                            TRasterOp rop)
+{
+    if (width <= 0 || height <= 0) return;
+    const TPoint dest = LogicalToSurface({x, y});
+    const TPoint src = source.LogicalToSurface({sx, sy});
+    const TSurface& from = source.Surface();
+    // Only pixels that exist in the source are copied.
+    TRect srcArea = Intersection({src.X, src.Y, src.X + width, src.Y + height}, from.BoundsRect());
+    if (srcArea.IsEmpty()) return;
+    const int dx = dest.X - src.X, dy = dest.Y - src.Y;
+    const TRect target = OffsetRect(srcArea, dx, dy);
+
+    // Reading a copy first makes overlapping copies on one surface safe.
+    std::vector<TPixel> copy;
+    const bool sameSurface = &from == FSurface;
+    if (sameSurface) {
+        copy.resize(static_cast<std::size_t>(srcArea.Width()) * srcArea.Height());
+        for (int row = 0; row < srcArea.Height(); ++row)
+            std::copy_n(from.Row(srcArea.Top + row) + srcArea.Left, srcArea.Width(),
+                        copy.data() + static_cast<std::size_t>(row) * srcArea.Width());
+    }
+    const auto sourceRow = [&](int surfaceY) -> const TPixel* {
+        if (sameSurface) return copy.data() + static_cast<std::size_t>(surfaceY - srcArea.Top) * srcArea.Width() - srcArea.Left;
+        return from.Row(surfaceY);
+    };
+
+    for (const auto& v : VisibleRects()) {
+        const TRect area = Intersection(v, target);
+        for (int ty = area.Top; ty < area.Bottom; ++ty) {
+            const TPixel* in = sourceRow(ty - dy);
+            TPixel* out = FSurface->Row(ty);
+            if (rop == SRCCOPY) {
+                std::copy_n(in + area.Left - dx, area.Width(), out + area.Left);
+            } else {
+                for (int tx = area.Left; tx < area.Right; ++tx) out[tx] = ApplyRasterOp(rop, in[tx - dx], out[tx]);
+            }
+        }
+    }
+}
+
+void TDeviceContext::StretchBlt(const TRect& dest, const TDeviceContext& source, const TRect& src)
+{
+    if (dest.IsEmpty() || src.IsEmpty()) return;
+    const TPoint d = LogicalToSurface(dest.TopLeft());
+    const TPoint s = source.LogicalToSurface(src.TopLeft());
+    const TRect target{d.X, d.Y, d.X + dest.Width(), d.Y + dest.Height()};
+    const TSurface& from = source.Surface();
+    // Same-surface stretching is not needed by any caller; read a snapshot
+    // anyway so that it stays correct.
+    const TSurface snapshot = &from == FSurface ? from : TSurface();
+    const TSurface& in = &from == FSurface ? snapshot : from;
+    for (const auto& v : VisibleRects()) {
+        const TRect area = Intersection(v, target);
+        for (int ty = area.Top; ty < area.Bottom; ++ty) {
+            const int sy = s.Y + static_cast<int>(static_cast<long long>(ty - d.Y) * src.Height() / dest.Height());
+            if (sy < 0 || sy >= in.Height()) continue;
+            const TPixel* inRow = in.Row(sy);
+            TPixel* out = FSurface->Row(ty);
+            for (int tx = area.Left; tx < area.Right; ++tx) {
+                const int sx = s.X + static_cast<int>(static_cast<long long>(tx - d.X) * src.Width() / dest.Width());
+                if (sx >= 0 && sx < in.Width()) out[tx] = inRow[sx];
+            }
+        }
+    }
+}

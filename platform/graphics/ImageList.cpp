@@ -1,0 +1,178 @@
+#include "platform/graphics/ImageList.h"
+
+#include "platform/base/Exception.h"
+
+#include <algorithm>
+
+TChangeLink::~TChangeLink()
+{
+    if (FSender) FSender->UnRegisterChanges(this);
+}
+
+TImageList::TImageList(int width, int height) : FWidth(width), FHeight(height)
+{
+    TSurface::CheckSize(width, height);
+}
+
+TImageList::~TImageList()
+{
+    for (TChangeLink* link : FLinks) link->FSender = nullptr;
+}
+
+void TImageList::SetSize(int width, int height)
+{
+    if (width == FWidth && height == FHeight) return;
+    TSurface::CheckSize(width, height);
+    FWidth = width;
+    FHeight = height;
+    FImages.clear();
+    Changed();
+}
+
+int TImageList::AddStrip(const TBitmap& strip, std::optional<TColor> maskColor)
+{
+    if (FWidth <= 0 || FHeight <= 0 || strip.Empty()) return -1;
+    const TSurface& source = strip.Surface();
+    const int count = source.Width() / FWidth;
+    if (count == 0) return -1;
+    std::optional<TPixel> transparent;
+    if (maskColor) {
+        transparent = *maskColor == clDefault ? source.Pixel(0, source.Height() - 1)
+                                              : PixelFromRGB(ColorToRGB(*maskColor));
+    }
+    const int first = Count();
+    for (int i = 0; i < count; ++i) {
+        Image image{TSurface(FWidth, FHeight), std::vector<bool>(static_cast<std::size_t>(FWidth) * FHeight, false)};
+        for (int y = 0; y < std::min(FHeight, source.Height()); ++y)
+            for (int x = 0; x < FWidth; ++x) {
+                const TPixel p = source.Pixel(i * FWidth + x, y);
+                image.Pixels.SetPixel(x, y, p);
+                image.Opaque[static_cast<std::size_t>(y) * FWidth + x] = !transparent || p != *transparent;
+            }
+        FImages.push_back(std::move(image));
+    }
+    Changed();
+    return first;
+}
+
+int TImageList::AddMasked(const TBitmap& strip, TColor maskColor)
+{
+    return AddStrip(strip, maskColor);
+}
+
+int TImageList::Add(const TBitmap& strip)
+{
+    return AddStrip(strip, std::nullopt);
+}
+
+void TImageList::Delete(int index)
+{
+    if (!ValidIndex(index)) throw Exception("Image list index " + std::to_string(index) + " out of bounds");
+    FImages.erase(FImages.begin() + index);
+    Changed();
+}
+
+void TImageList::Clear()
+{
+    if (FImages.empty()) return;
+    FImages.clear();
+    Changed();
+}
+
+void TImageList::DrawCropped(HDC dc, int x, int y, int width, int height, int index) const
+{
+    if (!ValidIndex(index)) return;
+    const Image& image = FImages[static_cast<std::size_t>(index)];
+    width = std::min(width, FWidth);
+    height = std::min(height, FHeight);
+    for (int row = 0; row < height; ++row) {
+        // Runs of opaque pixels become single spans, so the clip is consulted
+        // per run rather than per pixel.
+        int col = 0;
+        while (col < width) {
+            const std::size_t rowStart = static_cast<std::size_t>(row) * FWidth;
+            if (!image.Opaque[rowStart + col]) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            TPixel p = image.Pixels.Pixel(col, row);
+            while (end < width && image.Opaque[rowStart + end] && image.Pixels.Pixel(end, row) == p) ++end;
+            dc->FillRect({x + col, y + row, x + end, y + row + 1}, RGBFromPixel(p));
+            col = end;
+        }
+    }
+}
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const
+{
+    if (!ValidIndex(index)) return;
+    HDC dc = canvas.Handle();
+    if (enabled) {
+        DrawCropped(dc, x, y, FWidth, FHeight, index);
+        return;
+    }
+    // Disabled: the darker pixels become a shadow with a lit copy below
+    // and to the right of it, the classic embossed look.
+    const Image& image = FImages[static_cast<std::size_t>(index)];
+    const auto dark = [&](int px, int py) {
+        if (!image.Opaque[static_cast<std::size_t>(py) * FWidth + px]) return false;
+        const TPixel p = image.Pixels.Pixel(px, py);
+        const int luminance = (((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11) / 100;
+        return luminance < 192;
+    };
+    const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+    for (int py = 0; py < FHeight; ++py)
+        for (int px = 0; px < FWidth; ++px)
+            if (dark(px, py)) dc->SetPixel({x + px + 1, y + py + 1}, highlight);
+    for (int py = 0; py < FHeight; ++py)
+        for (int px = 0; px < FWidth; ++px)
+            if (dark(px, py)) dc->SetPixel({x + px, y + py}, shadow);
+}
+
+void TImageList::GetBitmap(int index, TBitmap& bitmap, TColor background) const
+{
+    bitmap.SetSize(FWidth, FHeight);
+    bitmap.Canvas().Brush().SetColor(background);
+    bitmap.Canvas().FillRect({0, 0, FWidth, FHeight});
+    DrawCropped(bitmap.Canvas().Handle(), 0, 0, FWidth, FHeight, index);
+}
+
+void TImageList::RegisterChanges(TChangeLink* link)
+{
+    if (!link || link->FSender == this) return;
+    if (link->FSender) link->FSender->UnRegisterChanges(link);
+    link->FSender = this;
+    FLinks.push_back(link);
+}
+
+void TImageList::UnRegisterChanges(TChangeLink* link)
+{
+    const auto it = std::find(FLinks.begin(), FLinks.end(), link);
+    if (it == FLinks.end()) return;
+    FLinks.erase(it);
+    link->FSender = nullptr;
+}
+
+void TImageList::Changed()
+{
+    // A listener may unregister itself (or another link) while being told,
+    // so walk a copy and skip links that have left in the meantime.
+    const std::vector<TChangeLink*> links = FLinks;
+    for (TChangeLink* link : links)
+        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end() && link->OnChange) link->OnChange(this);
+    if (OnChange) OnChange(this);
+}
+
+void TImageList::Assign(const TPersistent* source)
+{
+    if (const auto* list = dynamic_cast<const TImageList*>(source)) {
+        if (list == this) return;
+        FWidth = list->FWidth;
+        FHeight = list->FHeight;
+        FImages = list->FImages;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
