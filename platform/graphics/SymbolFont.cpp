@@ -71,15 +71,15 @@ void TSymbolFont::DrawDownTriangle(TDeviceContext& dc, int x, int y, TColor rgb)
 void TSymbolFont::DrawCross(TDeviceContext& dc, int x, int y, TColor rgb) const
 {
     const int size = ShapeSize();
-    // Thin strokes vanish next to the text of larger fonts.
+    // Thin strokes vanish next to the text of larger fonts. A thicker stroke
+    // widens the cross by a column so that both halves stay mirror images.
     const int stroke = size >= 9 ? 2 : 1;
-    const int left = x + (FCell - size) / 2;
+    const int left = x + (FCell - (size + stroke - 1)) / 2;
     const int top = y + (FMetric.tmHeight - size) / 2;
-    const int right = left + size;
     for (int row = 0; row < size; ++row) {
-        const int falling = left + row;
-        const int rising = right - 1 - row;
-        dc.FillRect({falling, top + row, std::min(falling + stroke, right), top + row + 1}, rgb);
-        dc.FillRect({std::max(rising - stroke + 1, left), top + row, rising + 1, top + row + 1}, rgb);
+        const int inset = std::min(row, size - 1 - row);
+        const int rowY = top + row;
+        dc.FillRect({left + inset, rowY, left + inset + stroke, rowY + 1}, rgb);
+        dc.FillRect({left + size - 1 - inset, rowY, left + size - 1 - inset + stroke, rowY + 1}, rgb);
     }
 }

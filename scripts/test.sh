@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a short, bounded time.
+#   ZV_SKIP_SANITIZERS=1  skip the sanitizer build
+#   ZV_SKIP_FUZZ=1        skip the fuzz targets
+#   ZV_FUZZ_SECONDS=N     seconds per fuzz target (default 20)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+echo "== Build and test"
+configure_and_build "$ROOT/build"
+ctest --test-dir "$ROOT/build" --output-on-failure -j "$JOBS"
+
+if [ "${ZV_SKIP_SANITIZERS:-0}" != "1" ]; then
+  echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+  configure_and_build "$ROOT/build-asan" -DZV_SANITIZE=ON -DZV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -- zv_tests
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS"
+fi
+
+if [ "${ZV_SKIP_FUZZ:-0}" != "1" ]; then
+  echo "== Fuzz targets"
+  CC=clang CXX=clang++ configure_and_build "$ROOT/build-fuzz" -DZV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  for target in "$ROOT"/build-fuzz/fuzz/*_fuzz; do
+    name="$(basename "$target" _fuzz)"
+    corpus="$(mktemp -d)"
+    if [ -d "$ROOT/fuzz/corpus/$name" ]; then cp "$ROOT/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true; fi
+    echo "-- $name for ${ZV_FUZZ_SECONDS:-20} s"
+    "$target" -max_total_time="${ZV_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+      -print_final_stats=0 "$corpus" 2>"$corpus.log" || { tail -50 "$corpus.log"; exit 1; }
+    grep -E '^(#[0-9]+ +DONE|Done)' "$corpus.log" | tail -1 || true
+    rm -rf "$corpus" "$corpus.log"
+  done
+fi
+echo "== All tests passed"
