@@ -3,10 +3,10 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Surface.h"
 
-// Windows bitmap (.bmp) files.
+// BMP picture files.
 //
 // ReadBmp reads a file that starts at the stream's current position: the
-// "BM" file header, then an info header of any common kind — OS/2 1.x
+// "BM" file header, then an info header of any common kind — the core
 // BITMAPCOREHEADER (12 bytes), BITMAPINFOHEADER (40), the 52 and 56-byte
 // variants, V4 (108) and V5 (124). It reads 1, 2, 4 and 8-bit palette images,
 // 16 bits (5-5-5 by default, or BI_BITFIELDS masks such as 5-6-5), 24 bits,

@@ -262,10 +262,10 @@ int ResolvedHeight(int height)
     return height;
 }
 
-TFontKey KeyOf(const TFontSpec& spec)
+TFontKey KeyOf(const TFontSpec& font)
 {
-    return {Lowercase(spec.Name), ResolvedHeight(spec.Height), spec.Style.Contains(fsBold),
-            spec.Style.Contains(fsItalic)};
+    return {Lowercase(font.Name), ResolvedHeight(font.Height), font.Style.Contains(fsBold),
+            font.Style.Contains(fsItalic)};
 }
 
 }  // namespace
@@ -277,14 +277,14 @@ public:
     TImpl(const TImpl&) = delete;
     TImpl& operator=(const TImpl&) = delete;
 
-    TSizedFont& Font(const TFontSpec& spec);
-    std::string FamilyName(const TFontSpec& spec);
+    TSizedFont& Font(const TFontSpec& font);
+    std::string FamilyName(const TFontSpec& font);
 
 private:
     const TFaceChoice& Choose(const TFontKey& key);
     TFaceChoice Match(const TFontKey& key);
     FT_Face LoadFace(const std::string& file, int index);
-    bool IsLast(const TFontSpec& spec) const;
+    bool IsLast(const TFontSpec& font) const;
 
     FT_Library FLibrary = nullptr;
     FcConfig* FConfig = nullptr;
@@ -294,7 +294,7 @@ private:
     // Text is mostly drawn in runs of one font; this skips the key building
     // and hashing for them.
     TSizedFont* FLast = nullptr;
-    TFontSpec FLastSpec;
+    TFontSpec FLastFont;
 };
 
 TFontEngine::TImpl::TImpl()
@@ -316,41 +316,39 @@ TFontEngine::TImpl::~TImpl()
     FcFini();
 }
 
-bool TFontEngine::TImpl::IsLast(const TFontSpec& spec) const
+bool TFontEngine::TImpl::IsLast(const TFontSpec& font) const
 {
     const TFontStyles faceStyles{fsBold, fsItalic};
-    return FLast && spec.Height == FLastSpec.Height && (spec.Style & faceStyles) == (FLastSpec.Style & faceStyles) &&
-           spec.Name == FLastSpec.Name;
+    return FLast && font.Height == FLastFont.Height && (font.Style & faceStyles) == (FLastFont.Style & faceStyles) &&
+           font.Name == FLastFont.Name;
 }
 
-TSizedFont& TFontEngine::TImpl::Font(const TFontSpec& spec)
+TSizedFont& TFontEngine::TImpl::Font(const TFontSpec& font)
 {
-    if (IsLast(spec)) return *FLast;
-    TFontKey key = KeyOf(spec);
+    if (IsLast(font)) return *FLast;
+    TFontKey key = KeyOf(font);
     auto found = FFonts.find(key);
     if (found == FFonts.end()) {
-        std::unique_ptr<TSizedFont> font;
-        if (TSymbolFont::Handles(spec.Name))
-            font = std::make_unique<TSymbolFont>(key.Height);
+        std::unique_ptr<TSizedFont> made;
+        if (TSymbolFont::Handles(font.Name))
+            made = std::make_unique<TSymbolFont>(key.Height);
         else
-            font = std::make_unique<TOutlineFont>(Choose(key), key.Height);
+            made = std::make_unique<TOutlineFont>(Choose(key), key.Height);
         if (FFonts.size() >= MaxCachedFonts) {
             FFonts.clear();
             FLast = nullptr;
         }
-        found = FFonts.emplace(std::move(key), std::move(font)).first;
+        found = FFonts.emplace(std::move(key), std::move(made)).first;
     }
     FLast = found->second.get();
-    FLastSpec = spec;
+    FLastFont = font;
     return *FLast;
 }
 
-std::string TFontEngine::TImpl::FamilyName(const TFontSpec& spec)
+std::string TFontEngine::TImpl::FamilyName(const TFontSpec& font)
 {
-    if (TSymbolFont::Handles(spec.Name)) return spec.Name;
-    TFontKey key = KeyOf(spec);
-    key.Height = 0;
-    return Choose(key).Family;
+    if (TSymbolFont::Handles(font.Name)) return font.Name;
+    return Choose(KeyOf(font)).Family;
 }
 
 const TFaceChoice& TFontEngine::TImpl::Choose(const TFontKey& key)
@@ -419,52 +417,52 @@ TFontEngine::TFontEngine() : FImpl(std::make_unique<TImpl>()) {}
 
 TFontEngine::~TFontEngine() = default;
 
-TSizedFont& TFontEngine::Font(const TFontSpec& spec)
+TSizedFont& TFontEngine::Font(const TFontSpec& font)
 {
-    return FImpl->Font(spec);
+    return FImpl->Font(font);
 }
 
-TTextMetric TFontEngine::Metrics(const TFontSpec& spec)
+TTextMetric TFontEngine::Metrics(const TFontSpec& font)
 {
-    return Font(spec).Metric();
+    return Font(font).Metric();
 }
 
-int TFontEngine::TextWidth(const TFontSpec& spec, std::string_view utf8)
+int TFontEngine::TextWidth(const TFontSpec& font, std::string_view utf8)
 {
-    TSizedFont& font = Font(spec);
+    TSizedFont& sized = Font(font);
     int width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t cp = NextChar(utf8, pos);
-        if (!IsInvisible(cp)) width += font.Advance(cp);
+        if (!IsInvisible(cp)) width += sized.Advance(cp);
     }
     return width;
 }
 
-int TFontEngine::CharWidth(const TFontSpec& spec, char32_t cp)
+int TFontEngine::CharWidth(const TFontSpec& font, char32_t cp)
 {
-    return IsInvisible(cp) ? 0 : Font(spec).Advance(cp);
+    return IsInvisible(cp) ? 0 : Font(font).Advance(cp);
 }
 
-std::string TFontEngine::FamilyName(const TFontSpec& spec)
+std::string TFontEngine::FamilyName(const TFontSpec& font)
 {
-    return FImpl->FamilyName(spec);
+    return FImpl->FamilyName(font);
 }
 
-void TFontEngine::DrawLine(TDeviceContext& dc, int x, int y, const TFontSpec& spec, std::string_view utf8, TColor rgb)
+void TFontEngine::DrawLine(TDeviceContext& dc, int x, int y, const TFontSpec& font, std::string_view utf8, TColor rgb)
 {
-    TSizedFont& font = Font(spec);
+    TSizedFont& sized = Font(font);
     int pen = x;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t cp = NextChar(utf8, pos);
-        if (!IsInvisible(cp)) pen += font.DrawChar(dc, pen, y, cp, rgb);
+        if (!IsInvisible(cp)) pen += sized.DrawChar(dc, pen, y, cp, rgb);
     }
     const auto band = [&](TSizedFont::TBand b) { dc.FillRect({x, y + b.Offset, pen, y + b.Offset + b.Thickness}, rgb); };
-    if (spec.Style.Contains(fsUnderline)) band(font.Underline());
-    if (spec.Style.Contains(fsStrikeOut)) band(font.StrikeOut());
+    if (font.Style.Contains(fsUnderline)) band(sized.Underline());
+    if (font.Style.Contains(fsStrikeOut)) band(sized.StrikeOut());
 }
 
-void TFontEngine::DrawUnderline(TDeviceContext& dc, int x, int y, const TFontSpec& spec, int width, TColor rgb)
+void TFontEngine::DrawUnderline(TDeviceContext& dc, int x, int y, const TFontSpec& font, int width, TColor rgb)
 {
-    const TSizedFont::TBand band = Font(spec).Underline();
+    const TSizedFont::TBand band = Font(font).Underline();
     dc.FillRect({x, y + band.Offset, x + width, y + band.Offset + band.Thickness}, rgb);
 }

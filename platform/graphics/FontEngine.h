@@ -37,23 +37,23 @@ public:
     TFontEngine(const TFontEngine&) = delete;
     TFontEngine& operator=(const TFontEngine&) = delete;
 
-    TTextMetric Metrics(const TFontSpec& spec);
-    int TextWidth(const TFontSpec& spec, std::string_view utf8);
-    int CharWidth(const TFontSpec& spec, char32_t cp);
-    // The family of the installed face that draws `spec`.
-    std::string FamilyName(const TFontSpec& spec);
+    TTextMetric Metrics(const TFontSpec& font);
+    int TextWidth(const TFontSpec& font, std::string_view utf8);
+    int CharWidth(const TFontSpec& font, char32_t cp);
+    // The family of the installed face that draws `font`.
+    std::string FamilyName(const TFontSpec& font);
 
     // Draws one line with its cell's top-left at logical (x, y), so the
     // baseline lies at y + tmAscent. Underline and strike-out follow the
-    // spec's style. Pixels go through the context, which clips them.
-    void DrawLine(TDeviceContext& dc, int x, int y, const TFontSpec& spec, std::string_view utf8, TColor rgb);
+    // font's style. Pixels go through the context, which clips them.
+    void DrawLine(TDeviceContext& dc, int x, int y, const TFontSpec& font, std::string_view utf8, TColor rgb);
     // Underlines `width` pixels of a line drawn at (x, y) as fsUnderline
     // would; used for single underlined characters.
-    void DrawUnderline(TDeviceContext& dc, int x, int y, const TFontSpec& spec, int width, TColor rgb);
+    void DrawUnderline(TDeviceContext& dc, int x, int y, const TFontSpec& font, int width, TColor rgb);
 
 private:
     TFontEngine();
-    TSizedFont& Font(const TFontSpec& spec);
+    TSizedFont& Font(const TFontSpec& font);
 
     class TImpl;
     std::unique_ptr<TImpl> FImpl;

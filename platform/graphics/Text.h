@@ -34,4 +34,17 @@ TTextMetric GetTextMetrics(HDC dc);
 // nothing is drawn: `rect` gets the right and bottom of the text's extent
 // (its width widened to the longest line). Without DT_NOCLIP the output is
 // clipped to `rect`.
+//
+// In detail: a line ends at "\n", "\r\n" or a lone "\r", and a break at the
+// very end starts no further line, so "" has no lines and "a\n" one. The
+// return value is always the number of lines times the line height (0 for
+// empty text, and DT_CALCRECT then leaves `rect` empty at its top-left).
+// DT_VCENTER and DT_BOTTOM take effect with DT_SINGLELINE only. Word breaks
+// fall at spaces; a word wider than the rectangle gets a line of its own
+// and is not split. DT_EXPANDTABS puts tab stops every 8 average character
+// widths; without it tabs, like other control characters, are invisible
+// and take no room. DT_END_ELLIPSIS cuts each line that is too wide at a
+// character boundary so that it ends in "..." within the width (or in as
+// many of the dots as fit). A trailing lone "&" is dropped. With an opaque
+// background mode each line's cell is filled, not the whole rectangle.
 int DrawText(HDC dc, std::string_view text, TRect& rect, unsigned flags);

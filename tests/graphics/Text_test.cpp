@@ -15,9 +15,15 @@ namespace {
 
 constexpr TPixel White = 0xFFFFFF;
 
-TFontSpec Spec(const std::string& name, int height, TFontStyles style = {})
+TFontSpec FontOf(const std::string& name, int height, TFontStyles style = {})
 {
     return {name, height, style, DEFAULT_CHARSET};
+}
+
+bool Contains(const TRect& outer, const TRect& inner)
+{
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
 }
 
 // A white surface with a context drawing black text on it transparently.
@@ -29,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        FDc.Font = Spec("Tahoma", -13);
+        FDc.Font = FontOf("Tahoma", -13);
         FDc.BkMode = TRANSPARENT;
         FDc.TextColor = clBlack;
         FDc.BkColor = clRed;
@@ -48,12 +54,6 @@ protected:
                 if (!r.Contains({x, y}) && FSurface.Pixel(x, y) != before.Pixel(x, y)) return false;
         return true;
     }
-
-    bool Contains(const TRect& outer, const TRect& inner) const
-    {
-        return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-               inner.Bottom <= outer.Bottom;
-    }
 };
 
 using FontEngineTest = TextTest;
@@ -62,18 +62,20 @@ TEST_F(FontEngineTest, HeightFollowsTheSignRule)
 {
     for (const char* name : {"Tahoma", "Times New Roman", "Courier New", "Marlett"}) {
         SCOPED_TRACE(name);
-        const TTextMetric byEm = FEngine.Metrics(Spec(name, -13));
+        const TTextMetric byEm = FEngine.Metrics(FontOf(name, -13));
         EXPECT_EQ(byEm.tmHeight - byEm.tmInternalLeading, 13);
         EXPECT_GE(byEm.tmHeight, 13);
         EXPECT_EQ(byEm.tmAscent + byEm.tmDescent, byEm.tmHeight);
 
-        const TTextMetric byCell = FEngine.Metrics(Spec(name, 16));
+        const TTextMetric byCell = FEngine.Metrics(FontOf(name, 16));
         EXPECT_EQ(byCell.tmHeight, 16);
         EXPECT_EQ(byCell.tmAscent + byCell.tmDescent, 16);
-        EXPECT_LT(byCell.tmInternalLeading, 16);
+        // The font behind a cell height is the one of the em it reports.
+        const int em = 16 - byCell.tmInternalLeading;
+        EXPECT_NEAR(FEngine.Metrics(FontOf(name, -em)).tmHeight, 16, 1);
 
-        const TTextMetric byDefault = FEngine.Metrics(Spec(name, 0));
-        EXPECT_EQ(byDefault.tmHeight, FEngine.Metrics(Spec(name, -11)).tmHeight);
+        const TTextMetric byDefault = FEngine.Metrics(FontOf(name, 0));
+        EXPECT_EQ(byDefault.tmHeight, FEngine.Metrics(FontOf(name, -11)).tmHeight);
         EXPECT_GT(byDefault.tmAveCharWidth, 0);
         EXPECT_GE(byDefault.tmMaxCharWidth, byDefault.tmAveCharWidth);
     }
@@ -83,18 +85,18 @@ TEST_F(FontEngineTest, RejectsHeightsOutOfRangeAndGoesOn)
 {
     for (int height : {INT_MIN, -100000, TFontEngine::MaxHeight + 1, INT_MAX}) {
         SCOPED_TRACE(height);
-        EXPECT_THROW(FEngine.Metrics(Spec("Tahoma", height)), Exception);
-        FDc.Font = Spec("Tahoma", height);
+        EXPECT_THROW(FEngine.Metrics(FontOf("Tahoma", height)), Exception);
+        FDc.Font = FontOf("Tahoma", height);
         EXPECT_THROW(TextOut(&FDc, 0, 0, "x"), Exception);
     }
     EXPECT_EQ(Ink(), TRect{});
-    EXPECT_GT(FEngine.TextWidth(Spec("Tahoma", -11), "still works"), 0);
+    EXPECT_GT(FEngine.TextWidth(FontOf("Tahoma", -11), "still works"), 0);
 }
 
 TEST_F(FontEngineTest, WidthIsTheSumOfCharacterAdvances)
 {
     for (const char* name : {"Tahoma", "Times New Roman", "Courier New", "Marlett"}) {
-        const TFontSpec font = Spec(name, -13);
+        const TFontSpec font = FontOf(name, -13);
         for (std::string_view text : {"AV", "To", "Wa.", "fi", "Grüße"}) {
             SCOPED_TRACE(std::string(name) + " / " + std::string(text));
             const int whole = FEngine.TextWidth(font, text);
@@ -116,21 +118,21 @@ TEST_F(FontEngineTest, BoldIsWiderThanRegular)
 {
     for (const char* name : {"Tahoma", "Times New Roman", "No Such Face"}) {
         SCOPED_TRACE(name);
-        EXPECT_GT(FEngine.TextWidth(Spec(name, -13, {fsBold}), "Hello world"),
-                  FEngine.TextWidth(Spec(name, -13), "Hello world"));
+        EXPECT_GT(FEngine.TextWidth(FontOf(name, -13, {fsBold}), "Hello world"),
+                  FEngine.TextWidth(FontOf(name, -13), "Hello world"));
     }
 }
 
 TEST_F(FontEngineTest, MissingFacesAreReplacedByTheirKind)
 {
-    const std::string sans = FEngine.FamilyName(Spec("Tahoma", -11));
-    EXPECT_EQ(FEngine.FamilyName(Spec("MS Sans Serif", -11)), sans);
-    EXPECT_EQ(FEngine.FamilyName(Spec("No Such Face", -11)), sans);
-    EXPECT_EQ(FEngine.FamilyName(Spec("", -11)), sans);
-    EXPECT_NE(FEngine.FamilyName(Spec("Times New Roman", -11)), sans);
+    const std::string sans = FEngine.FamilyName(FontOf("Tahoma", -11));
+    EXPECT_EQ(FEngine.FamilyName(FontOf("MS Sans Serif", -11)), sans);
+    EXPECT_EQ(FEngine.FamilyName(FontOf("No Such Face", -11)), sans);
+    EXPECT_EQ(FEngine.FamilyName(FontOf("", -11)), sans);
+    EXPECT_NE(FEngine.FamilyName(FontOf("Times New Roman", -11)), sans);
 
     const auto fixedPitch = [&](const char* name) {
-        const TFontSpec font = Spec(name, -13);
+        const TFontSpec font = FontOf(name, -13);
         return FEngine.TextWidth(font, "iiii") == FEngine.TextWidth(font, "WWWW");
     };
     EXPECT_TRUE(fixedPitch("Courier New"));
@@ -147,7 +149,7 @@ TEST_F(FontEngineTest, UnderlineAndStrikeOutAreSolidBars)
     // the last.
     const auto solidRows = [&](TFontStyles style) {
         Clear();
-        FEngine.DrawLine(FDc, x, y, Spec("Tahoma", -13, style), "Hello", clBlack);
+        FEngine.DrawLine(FDc, x, y, FontOf("Tahoma", -13, style), "Hello", clBlack);
         std::vector<int> rows;
         for (int row = 0; row < metric.tmHeight; ++row)
             if (PixelProbe(FSurface).AllOf({x, y + row, x + width, y + row + 1}, clBlack)) rows.push_back(row);
@@ -183,7 +185,7 @@ TEST_F(FontEngineTest, CachedGlyphsDrawLikeFreshOnes)
     TextOut(&FDc, 5, 5, "Cached ÄÖÜ glyphs");
     const TSurface first = FSurface;
     // Enough sizes and distinct characters to make every cache start over.
-    for (int height = -8; height > -90; --height) FEngine.TextWidth(Spec("Tahoma", height), "x");
+    for (int height = -8; height > -90; --height) FEngine.TextWidth(FontOf("Tahoma", height), "x");
     std::string many;
     for (char32_t cp = 0x4E00; cp < 0x4E00 + 5000; ++cp) {
         many += static_cast<char>(0xE0 | (cp >> 12));
@@ -191,6 +193,8 @@ TEST_F(FontEngineTest, CachedGlyphsDrawLikeFreshOnes)
         many += static_cast<char>(0x80 | (cp & 0x3F));
     }
     FEngine.TextWidth(FDc.Font, many);
+    // The same face at another size was used last.
+    FEngine.TextWidth(FontOf("Tahoma", -40), "ÄÖÜ");
     Clear();
     TextOut(&FDc, 5, 5, "Cached ÄÖÜ glyphs");
     EXPECT_EQ(FSurface.Pixels(), first.Pixels());
@@ -206,7 +210,7 @@ TEST_F(FontEngineSymbolTest, CellsScaleWithTheEmSize)
     };
     for (const Case c : {Case{-8, 8}, Case{-11, 11}, Case{-16, 16}}) {
         SCOPED_TRACE(c.Height);
-        FDc.Font = Spec("Marlett", c.Height);
+        FDc.Font = FontOf("Marlett", c.Height);
         const TSize size = GetTextExtentPoint32(&FDc, "r");
         EXPECT_NEAR(size.cx, c.Cell, 1);
         EXPECT_GE(size.cy, size.cx);
@@ -222,7 +226,7 @@ TEST_F(FontEngineSymbolTest, ArrowIsASolidTrianglePointingDown)
     for (int height : {-8, -11, -16, 24}) {
         SCOPED_TRACE(height);
         Clear();
-        FDc.Font = Spec("Marlett", height);
+        FDc.Font = FontOf("Marlett", height);
         FDc.TextColor = clNavy;
         const TSize cell = GetTextExtentPoint32(&FDc, "6");
         TextOut(&FDc, 10, 10, "6");
@@ -250,7 +254,7 @@ TEST_F(FontEngineSymbolTest, CrossIsSymmetricAndOtherCharactersAreBlank)
     for (int height : {-8, -11, -16, -24}) {
         SCOPED_TRACE(height);
         Clear();
-        FDc.Font = Spec("Marlett", height);
+        FDc.Font = FontOf("Marlett", height);
         TextOut(&FDc, 10, 10, "r");
         const PixelProbe probe(FSurface);
         const TRect ink = Ink();
@@ -464,13 +468,14 @@ TEST_F(TextTest, DrawTextClipsToTheRectAndRestoresTheClip)
         c.Setup(dc);
         const std::optional<TRegion> clip = dc.ClipRegion();
         Clear();
+        const TSurface blank = FSurface;
         TRect rect = r;
         DrawText(&dc, text, rect, DT_LEFT);
-        EXPECT_TRUE(UnchangedOutside(TSurface(240, 120, White), r));
+        EXPECT_TRUE(UnchangedOutside(blank, r));
         EXPECT_EQ(dc.ClipRegion(), clip);
 
         DrawText(&dc, text, rect, DT_LEFT | DT_NOCLIP);
-        EXPECT_FALSE(UnchangedOutside(TSurface(240, 120, White), r));
+        EXPECT_FALSE(UnchangedOutside(blank, r));
         EXPECT_EQ(dc.ClipRegion(), clip);
     }
 }

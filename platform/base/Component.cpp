@@ -1,0 +1,203 @@
+#include "platform/base/Component.h"
+
+#include "platform/base/Exception.h"
+
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+
+namespace {
+
+bool Contains(const std::vector<TComponent*>& list, const TComponent* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+void Erase(std::vector<TComponent*>& list, const TComponent* item)
+{
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+bool IsValidIdent(const std::string& name)
+{
+    if (name.empty()) return false;
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+    if (!letter(name[0])) return false;
+    return std::all_of(name.begin() + 1, name.end(),
+                       [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+TComponent::TComponent(TComponent* owner)
+{
+    if (owner) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    Destroying();
+    // Everyone who asked to hear of this component's end is told, and this
+    // component stops listening to those it asked about.
+    const std::vector<TComponent*> listeners = FFreeNotifies;
+    FFreeNotifies.clear();
+    for (TComponent* listener : listeners) {
+        Erase(listener->FFreeNotifies, this);
+        listener->Notification(this, opRemove);
+    }
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+int TComponent::ComponentIndex() const
+{
+    if (!FOwner) return -1;
+    const auto& list = FOwner->FComponents;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const
+{
+    if (name.empty()) return nullptr;
+    for (TComponent* c : FComponents)
+        if (strcasecmp(c->FName.c_str(), name.c_str()) == 0) return c;
+    return nullptr;
+}
+
+void TComponent::ValidateRename(const std::string& newName) const
+{
+    if (!newName.empty() && !IsValidIdent(newName))
+        throw Exception("'" + newName + "' is not a valid component name");
+    if (FOwner && !newName.empty()) {
+        const TComponent* other = FOwner->FindComponent(newName);
+        if (other && other != this) throw Exception("A component named " + newName + " already exists");
+    }
+}
+
+void TComponent::SetName(const std::string& value)
+{
+    if (FName == value) return;
+    ValidateRename(value);
+    FName = value;
+}
+
+void TComponent::SetComponentState(TComponentStateFlag flag, bool on)
+{
+    if (on)
+        FComponentState.Include(flag);
+    else
+        FComponentState.Exclude(flag);
+}
+
+void TComponent::SetDesigning(bool value, bool setChildren)
+{
+    SetComponentState(csDesigning, value);
+    if (setChildren)
+        for (TComponent* c : FComponents) c->SetDesigning(value, true);
+}
+
+void TComponent::Insert(TComponent* component)
+{
+    FComponents.push_back(component);
+    component->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* component)
+{
+    component->FOwner = nullptr;
+    Erase(FComponents, component);
+}
+
+void TComponent::NotifyOwnerComponents(TComponent* component, TOperation operation)
+{
+    // A listener may free other components while being told; walk a
+    // snapshot and skip those that have left meanwhile.
+    const std::vector<TComponent*> snapshot = FComponents;
+    for (TComponent* c : snapshot)
+        if (c != component && Contains(FComponents, c)) c->Notification(component, operation);
+    Notification(component, operation);
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    component->ValidateRename(component->FName);
+    if (component->FOwner) component->FOwner->RemoveComponent(component);
+    Insert(component);
+    NotifyOwnerComponents(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    if (component->FOwner != this) return;
+    // Everyone is told while the component still belongs to this owner.
+    NotifyOwnerComponents(component, opRemove);
+    Remove(component);
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!FComponents.empty()) {
+        TComponent* last = FComponents.back();
+        Remove(last);
+        delete last;
+    }
+}
+
+void TComponent::Destroying()
+{
+    if (FComponentState.Contains(csDestroying)) return;
+    FComponentState.Include(csDestroying);
+    for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent* component)
+{
+    if (!component || component == this) return;
+    if (!Contains(FFreeNotifies, component)) FFreeNotifies.push_back(component);
+    if (!Contains(component->FFreeNotifies, this)) component->FFreeNotifies.push_back(this);
+    FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component)
+{
+    if (!component) return;
+    Erase(FFreeNotifies, component);
+    Erase(component->FFreeNotifies, this);
+}
+
+void TComponent::Free()
+{
+    if (FRunningCode > 0) {
+        Destroying();
+        FFreePending = true;
+        return;
+    }
+    delete this;
+}
+
+void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    if (root != this) return;
+    for (TComponent* c : FComponents) proc(c);
+}
+
+void TComponent::Loaded()
+{
+    FComponentState.Exclude(csLoading);
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation)
+{
+    if (operation == opRemove && component) RemoveFreeNotification(component);
+}
+
+TDispatchGuard::TDispatchGuard(TComponent* component) : FComponent(component)
+{
+    ++FComponent->FRunningCode;
+}
+
+TDispatchGuard::~TDispatchGuard()
+{
+    if (--FComponent->FRunningCode == 0 && FComponent->FFreePending) delete FComponent;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/Set.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TComponent;
+
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag {
+    csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
+    csFreeNotification, csInline, csDesignInstance
+};
+using TComponentState = TSet<TComponentStateFlag>;
+
+using TGetChildProc = std::function<void(TComponent* child)>;
+
+// A component belongs to an owner that destroys it, has a name unique among
+// its owner's components, and is told when other components it may refer
+// to are inserted or removed.
+//
+// Destroy components with Free(). A component whose own code is running
+// (it is dispatching a message or firing an event, see TDispatchGuard) is
+// then taken out of use at once and deleted when that code has returned,
+// so a handler may free the component that called it.
+class TComponent : public TPersistent {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int index) const { return FComponents.at(static_cast<std::size_t>(index)); }
+    int ComponentIndex() const;
+    TComponent* FindComponent(const std::string& name) const;
+
+    const std::string& Name() const { return FName; }
+    // Raises Exception for a name that is not an identifier or that another
+    // component of the same owner already has.
+    virtual void SetName(const std::string& value);
+
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+
+    TComponentState ComponentState() const { return FComponentState; }
+    // Sets or clears the designing state of this component and everything it owns.
+    void SetDesigning(bool value, bool setChildren = true);
+
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+    void DestroyComponents();
+    // Marks this component and everything it owns as being destroyed.
+    void Destroying();
+
+    // Asks to be told (through Notification with opRemove) when `component`
+    // is destroyed, also when it has another owner.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
+    // Destroys the component now, or as soon as its own running code has
+    // returned (see the class comment).
+    void Free();
+
+    // Writes the children a form description holds for this component, in
+    // order; the default writes the components owned by `root` when this is
+    // the root.
+    virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+
+    // Called once after the whole description this component was read from
+    // has been read.
+    virtual void Loaded();
+
+    // Tells the component that `component` is being inserted or removed
+    // from its owner, or is being destroyed. Pointer comparison only: a
+    // removed component may be in the middle of its destruction.
+    virtual void Notification(TComponent* component, TOperation operation);
+
+protected:
+    void SetComponentState(TComponentStateFlag flag, bool on);
+    void ValidateRename(const std::string& newName) const;
+
+private:
+    friend class TDispatchGuard;
+    void Insert(TComponent* component);
+    void Remove(TComponent* component);
+    void NotifyOwnerComponents(TComponent* component, TOperation operation);
+
+    TComponent* FOwner = nullptr;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    std::string FName;
+    int FTag = 0;
+    TComponentState FComponentState;
+    int FRunningCode = 0;       // nesting of the component's own code on the stack
+    bool FFreePending = false;  // Free was asked while FRunningCode > 0
+};
+
+// Marks a component's own code as running for the guard's lifetime; when the
+// outermost guard ends and Free was asked for meanwhile, the component is
+// deleted then.
+class TDispatchGuard {
+public:
+    explicit TDispatchGuard(TComponent* component);
+    ~TDispatchGuard();
+    TDispatchGuard(const TDispatchGuard&) = delete;
+    TDispatchGuard& operator=(const TDispatchGuard&) = delete;
+
+private:
+    TComponent* FComponent;
+};
+
+// True when `name` is a valid identifier: a letter or underscore, then
+// letters, digits or underscores.
+bool IsValidIdent(const std::string& name);
