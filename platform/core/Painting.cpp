@@ -1,0 +1,293 @@
+#include "platform/core/Painting.h"
+
+#include "platform/core/Backend.h"
+#include "platform/core/WindowManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+// The painter reaches into windows' paint state; it is a friend of TWindow.
+class TWindowPainter {
+public:
+    static TRegion& Update(HWND w) { return w->FUpdate; }
+    static bool& EraseNeeded(HWND w) { return w->FEraseNeeded; }
+    static bool& FrameNeeded(HWND w) { return w->FFrameNeeded; }
+    static bool& Redraw(HWND w) { return w->FRedraw; }
+    static TRegion& PresentDirty(HWND top) { return top->FPresentDirty; }
+};
+
+namespace {
+
+struct OpenContext {
+    std::unique_ptr<TDeviceContext> Context;
+    HWND TopLevel;
+};
+
+std::unordered_map<HDC, OpenContext>& OpenContexts()
+{
+    static std::unordered_map<HDC, OpenContext> contexts;
+    return contexts;
+}
+
+TRect WindowRectInTopLevel(HWND w)
+{
+    const TPoint client = w->ClientOriginInTopLevel();
+    const TRect area = w->ClientArea();
+    return Bounds(client.X - area.Left, client.Y - area.Top, w->Bounds().Width(), w->Bounds().Height());
+}
+
+TRect ClientRectInTopLevel(HWND w)
+{
+    const TPoint client = w->ClientOriginInTopLevel();
+    const TSize size = w->ClientSize();
+    return Bounds(client.X, client.Y, size.cx, size.cy);
+}
+
+HDC OpenContextFor(HWND window, TRegion visible, TPoint deviceOrigin)
+{
+    HWND top = window->TopLevel();
+    visible.Offset(-deviceOrigin.X, -deviceOrigin.Y);
+    auto context = std::make_unique<TDeviceContext>(*top->Surface(), deviceOrigin, std::move(visible));
+    HDC dc = context.get();
+    OpenContexts()[dc] = {std::move(context), top};
+    return dc;
+}
+
+void CloseContext(HDC dc)
+{
+    auto& contexts = OpenContexts();
+    const auto it = contexts.find(dc);
+    if (it == contexts.end()) return;
+    // Whatever the context could reach is shown with the next present.
+    TRegion reached;
+    for (const auto& r : dc->VisibleRects()) reached.Union(r);
+    if (IsWindow(it->second.TopLevel)) TWindowPainter::PresentDirty(it->second.TopLevel).Union(reached);
+    contexts.erase(it);
+}
+
+// Maps a rectangle in `parent`'s client coordinates into `child`'s.
+TRect ParentToChildClient(HWND child, const TRect& r)
+{
+    const TPoint origin = child->ClientArea().TopLeft();
+    return OffsetRect(r, -child->Bounds().Left - origin.X, -child->Bounds().Top - origin.Y);
+}
+
+void InvalidateTree(HWND window, const TRect& area, bool erase)
+{
+    if (!TWindowPainter::Redraw(window)) return;
+    const TRect client = GetClientRect(window);
+    const TRect inside = Intersection(area, client);
+    if (!inside.IsEmpty()) {
+        TWindowPainter::Update(window).Union(inside);
+        if (erase) TWindowPainter::EraseNeeded(window) = true;
+    }
+    for (HWND child : window->Children()) {
+        if (!child->Visible() || Intersection(child->Bounds(), inside).IsEmpty()) continue;
+        TWindowPainter::FrameNeeded(child) = true;
+        InvalidateTree(child, ParentToChildClient(child, inside), erase);
+    }
+}
+
+void PaintTree(HWND window)
+{
+    if (!IsWindow(window) || !window->Visible() || !TWindowPainter::Redraw(window)) return;
+    if (TWindowPainter::FrameNeeded(window)) {
+        TWindowPainter::FrameNeeded(window) = false;
+        if (window->ClientArea() != TRect{0, 0, window->Bounds().Width(), window->Bounds().Height()})
+            SendMessage(window, WM_NCPAINT);
+    }
+    if (IsWindow(window) && !TWindowPainter::Update(window).IsEmpty()) {
+        SendMessage(window, WM_PAINT);
+        // A window that did not paint is taken as painted, or it would be
+        // asked again and again.
+        if (IsWindow(window)) {
+            TWindowPainter::Update(window).Clear();
+            TWindowPainter::EraseNeeded(window) = false;
+        }
+    }
+    if (!IsWindow(window)) return;
+    const std::vector<HWND> children = window->Children();
+    for (HWND child : children) PaintTree(child);
+}
+
+bool TreeNeedsPaint(HWND window)
+{
+    if (!window->Visible() || !TWindowPainter::Redraw(window)) return false;
+    if (TWindowPainter::FrameNeeded(window) || !TWindowPainter::Update(window).IsEmpty()) return true;
+    return std::any_of(window->Children().begin(), window->Children().end(), TreeNeedsPaint);
+}
+
+void Present(HWND top)
+{
+    TRegion& dirty = TWindowPainter::PresentDirty(top);
+    if (dirty.IsEmpty()) return;
+    const TRect bounds = Intersection(dirty.Bounds(), top->Surface()->BoundsRect());
+    dirty.Clear();
+    if (Backend() && !bounds.IsEmpty()) Backend()->Present(top, bounds);
+}
+
+}  // namespace
+
+TRegion VisibleRegion(HWND window, bool clipChildren, bool includeFrame)
+{
+    if (!IsWindowVisible(window)) return {};
+    TRegion region(includeFrame ? WindowRectInTopLevel(window) : ClientRectInTopLevel(window));
+    for (HWND current = window; current->Parent(); current = current->Parent()) {
+        HWND parent = current->Parent();
+        region.Intersect(ClientRectInTopLevel(parent));
+        const auto& siblings = parent->Children();
+        auto above = std::find(siblings.begin(), siblings.end(), current);
+        for (++above; above != siblings.end(); ++above)
+            if ((*above)->Visible()) region.Subtract(WindowRectInTopLevel(*above));
+    }
+    region.Intersect(window->TopLevel()->Surface()->BoundsRect());
+    if (clipChildren)
+        for (HWND child : window->Children())
+            if (child->Visible()) region.Subtract(WindowRectInTopLevel(child));
+    return region;
+}
+
+void InvalidateRect(HWND window, const TRect* rect, bool erase)
+{
+    if (!IsWindow(window) || !TWindowPainter::Redraw(window)) return;
+    const TRect client = GetClientRect(window);
+    const TRect area = rect ? Intersection(*rect, client) : client;
+    if (area.IsEmpty()) return;
+    TWindowPainter::Update(window).Union(area);
+    if (erase) TWindowPainter::EraseNeeded(window) = true;
+    if (window->Style() & WS_CLIPCHILDREN) return;
+    // This window paints under its children there; they paint again on top.
+    for (HWND child : window->Children()) {
+        if (!child->Visible() || Intersection(child->Bounds(), area).IsEmpty()) continue;
+        TWindowPainter::FrameNeeded(child) = true;
+        const TRect inChild = ParentToChildClient(child, area);
+        InvalidateRect(child, &inChild, erase);
+    }
+}
+
+void InvalidateRgn(HWND window, const TRegion& region, bool erase)
+{
+    for (const auto& r : region.Rects()) InvalidateRect(window, &r, erase);
+}
+
+void ValidateRect(HWND window, const TRect* rect)
+{
+    if (!IsWindow(window)) return;
+    if (rect)
+        TWindowPainter::Update(window).Subtract(*rect);
+    else
+        TWindowPainter::Update(window).Clear();
+}
+
+bool GetUpdateRect(HWND window, TRect& rect)
+{
+    rect = IsWindow(window) ? TWindowPainter::Update(window).Bounds() : TRect{};
+    return !rect.IsEmpty();
+}
+
+void UpdateWindow(HWND window)
+{
+    if (!IsWindow(window)) return;
+    PaintTree(window);
+    if (IsWindow(window)) Present(window->TopLevel());
+}
+
+HDC BeginPaint(HWND window, TPaintStruct& paint)
+{
+    TRegion& update = TWindowPainter::Update(window);
+    paint.rcPaint = update.Bounds();
+    paint.fErase = TWindowPainter::EraseNeeded(window);
+    TRegion visible = VisibleRegion(window, window->Style() & WS_CLIPCHILDREN, false);
+    TRegion inTopLevel = update;
+    const TPoint origin = window->ClientOriginInTopLevel();
+    inTopLevel.Offset(origin.X, origin.Y);
+    visible.Intersect(inTopLevel);
+    update.Clear();
+    TWindowPainter::EraseNeeded(window) = false;
+
+    paint.hdc = OpenContextFor(window, std::move(visible), origin);
+    if (paint.fErase) paint.fErase = SendMessage(window, WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(paint.hdc)) == 0;
+    return paint.hdc;
+}
+
+void EndPaint(HWND, const TPaintStruct& paint)
+{
+    CloseContext(paint.hdc);
+}
+
+HDC GetDC(HWND window)
+{
+    return GetDCEx(window, nullptr, window && (window->Style() & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0u);
+}
+
+HDC GetDCEx(HWND window, const TRegion* clip, unsigned flags)
+{
+    if (!IsWindow(window)) return nullptr;
+    const bool whole = flags & DCX_WINDOW;
+    TRegion visible = VisibleRegion(window, flags & DCX_CLIPCHILDREN, whole);
+    const TPoint origin = whole ? WindowRectInTopLevel(window).TopLeft() : window->ClientOriginInTopLevel();
+    if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+        TRegion shifted = *clip;
+        shifted.Offset(origin.X, origin.Y);
+        if (flags & DCX_INTERSECTRGN)
+            visible.Intersect(shifted);
+        else
+            visible.Subtract(shifted);
+    }
+    return OpenContextFor(window, std::move(visible), origin);
+}
+
+HDC GetWindowDC(HWND window)
+{
+    return GetDCEx(window, nullptr, DCX_WINDOW | DCX_CLIPCHILDREN);
+}
+
+void ReleaseDC(HWND, HDC dc)
+{
+    CloseContext(dc);
+}
+
+void PaintWindows()
+{
+    const std::vector<HWND> tops = TWindowManager::Instance().TopLevels();
+    for (HWND top : tops) PaintTree(top);
+    PresentWindows();
+}
+
+void PresentWindows()
+{
+    for (HWND top : TWindowManager::Instance().TopLevels()) Present(top);
+}
+
+bool PaintPending()
+{
+    const auto& tops = TWindowManager::Instance().TopLevels();
+    return std::any_of(tops.begin(), tops.end(), TreeNeedsPaint);
+}
+
+namespace WindowPainting {
+
+void InvalidateExposed(HWND parent, const TRect& area)
+{
+    InvalidateTree(parent, area, true);
+}
+
+void InvalidateFrame(HWND window)
+{
+    TWindowPainter::FrameNeeded(window) = true;
+}
+
+void SetRedraw(HWND window, bool on)
+{
+    TWindowPainter::Redraw(window) = on;
+}
+
+void TopLevelDestroyed(HWND window)
+{
+    auto& contexts = OpenContexts();
+    for (auto it = contexts.begin(); it != contexts.end();)
+        it = it->second.TopLevel == window ? contexts.erase(it) : std::next(it);
+}
+
+}  // namespace WindowPainting
