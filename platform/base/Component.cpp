@@ -140,8 +140,16 @@ void TComponent::DestroyComponents()
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         Remove(last);
-        delete last;
+        last->DeleteOnce();
     }
+}
+
+void TComponent::DeleteOnce()
+{
+    if (FDeleting) return;
+    FDeleting = true;
+    FFreePending = false;
+    delete this;
 }
 
 void TComponent::Destroying()
@@ -168,12 +176,13 @@ void TComponent::RemoveFreeNotification(TComponent* component)
 
 void TComponent::Free()
 {
+    if (FDeleting) return;
     if (FRunningCode > 0) {
         Destroying();
         FFreePending = true;
         return;
     }
-    delete this;
+    DeleteOnce();
 }
 
 void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root)
@@ -199,5 +208,5 @@ TDispatchGuard::TDispatchGuard(TComponent* component) : FComponent(component)
 
 TDispatchGuard::~TDispatchGuard()
 {
-    if (--FComponent->FRunningCode == 0 && FComponent->FFreePending) delete FComponent;
+    if (--FComponent->FRunningCode == 0 && FComponent->FFreePending) FComponent->DeleteOnce();
 }

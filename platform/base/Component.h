@@ -85,6 +85,8 @@ protected:
 
 private:
     friend class TDispatchGuard;
+    // Deletes the component once; later requests find it gone already.
+    void DeleteOnce();
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void NotifyOwnerComponents(TComponent* component, TOperation operation);
@@ -97,6 +99,7 @@ private:
     TComponentState FComponentState;
     int FRunningCode = 0;       // nesting of the component's own code on the stack
     bool FFreePending = false;  // Free was asked while FRunningCode > 0
+    bool FDeleting = false;     // the destructor has been called
 };
 
 // Marks a component's own code as running for the guard's lifetime; when the

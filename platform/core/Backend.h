@@ -14,7 +14,7 @@ struct TCursorImage;
 // resized by the user. Positions are screen coordinates.
 struct TInputEvent {
     enum Kind { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, AppActivate, AppDeactivate,
-                Close, Resize, Expose, Quit };
+                Close, Resize, Move, Expose, Quit };
     Kind Type = MouseMove;
     TPoint Position;                // mouse events
     TMouseButton Button = mbLeft;   // MouseDown, MouseUp
@@ -23,6 +23,7 @@ struct TInputEvent {
     char32_t Character = 0;         // Char
     TWindow* Window = nullptr;      // Close, Resize, Expose, AppActivate: the top-level window concerned
     TSize Size;                     // Resize: the new client size
+                                    // Move: Position is the new client origin on the screen
 };
 
 // The display the windows appear on: the headless one of the tests and

@@ -372,6 +372,14 @@ void Deliver(const TInputEvent& event)
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
+    case TInputEvent::Move:
+        if (IsWindow(event.Window)) {
+            // The display moved the window; only the record follows.
+            const TPoint inset = event.Window->ClientArea().TopLeft();
+            SetWindowPos(event.Window, HWND_TOP, event.Position.X - inset.X, event.Position.Y - inset.Y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
     case TInputEvent::Expose:
         if (IsWindow(event.Window)) InvalidateRect(event.Window, nullptr, true);
         break;
@@ -398,6 +406,11 @@ void WindowDisabled(HWND window)
 HWND MouseWindow()
 {
     return State().MouseWindow;
+}
+
+void Reset()
+{
+    State() = InputState{};
 }
 
 }  // namespace WindowInput

@@ -60,4 +60,6 @@ void WindowHidden(HWND window);
 void WindowDisabled(HWND window);
 // The window the pointer was last over, null when none.
 HWND MouseWindow();
+// Forgets keys held, clicks and hooks: a fresh start for a new program run.
+void Reset();
 }  // namespace WindowInput

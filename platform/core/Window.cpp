@@ -17,8 +17,9 @@ namespace {
 
 TBackend* gBackend = nullptr;
 
-// The frame insets of a window: left, top, right, bottom.
-TRect FrameInsets(unsigned style, unsigned exStyle, bool topLevel)
+}  // namespace
+
+TRect WindowFrameInsets(unsigned style, unsigned exStyle, bool topLevel)
 {
     int border = 0, caption = 0;
     if (topLevel && (style & WS_CAPTION) == WS_CAPTION) caption = TFrameMetrics::CaptionHeight;
@@ -31,6 +32,8 @@ TRect FrameInsets(unsigned style, unsigned exStyle, bool topLevel)
     if (exStyle & WS_EX_CLIENTEDGE) border += 2;
     return {border, border + caption, border, border};
 }
+
+namespace {
 
 void SendSizeMessages(HWND window)
 {
@@ -69,7 +72,7 @@ HWND TWindow::TopLevel()
 
 TRect TWindow::ClientArea() const
 {
-    const TRect insets = FrameInsets(FStyle, FExStyle, IsTopLevel());
+    const TRect insets = WindowFrameInsets(FStyle, FExStyle, IsTopLevel());
     TRect client{insets.Left, insets.Top, FBounds.Width() - insets.Right, FBounds.Height() - insets.Bottom};
     client.Right = std::max(client.Right, client.Left);
     client.Bottom = std::max(client.Bottom, client.Top);
@@ -184,7 +187,8 @@ HWND CreateWindowEx(unsigned exStyle, unsigned classStyle, const std::string& te
                                                       PixelFromRGB(ColorToRGB(clBtnFace)));
         if (Backend()) Backend()->WindowCreated(window);
     }
-    SendMessage(window, WM_CREATE);
+    // The new window is in LParam: its procedure may not know it yet.
+    SendMessage(window, WM_CREATE, 0, reinterpret_cast<std::intptr_t>(window));
     window->FFrameNeeded = true;
     InvalidateRect(window, nullptr, true);
     if (parent && window->Visible()) InvalidateRect(parent, nullptr, false);

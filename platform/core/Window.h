@@ -47,6 +47,9 @@ struct TFrameMetrics {
     static constexpr int FixedBorder = 3;
 };
 
+// The frame insets (left, top, right, bottom) a window of this style has.
+TRect WindowFrameInsets(unsigned style, unsigned exStyle, bool topLevel);
+
 // One window: a rectangle in its parent's client area (or on the screen for
 // a top-level window) with a window procedure that receives its messages,
 // children in z-order and the part of its client area that needs painting.
@@ -136,7 +139,7 @@ enum : unsigned {
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_SHOWNA = 8 };
 enum : int { GWL_STYLE = -16, GWL_EXSTYLE = -20 };
 
-// Creation and destruction.
+// Creation and destruction. WM_CREATE carries the new window in LParam.
 HWND CreateWindowEx(unsigned exStyle, unsigned classStyle, const std::string& text, unsigned style,
                     const TRect& bounds, HWND parent, TWindowProc proc);
 // Sends WM_DESTROY to the window and then to its children, takes the tree

@@ -367,3 +367,16 @@ TRect TCanvas::ClipRect()
 {
     return Handle()->GetClipBox();
 }
+
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topLeft, TColor bottomRight, int width)
+{
+    HDC dc = canvas.Handle();
+    const TColor tl = ColorToRGB(topLeft), br = ColorToRGB(bottomRight);
+    for (int i = 0; i < width && !rect.IsEmpty(); ++i) {
+        dc->FillRect({rect.Left, rect.Top, rect.Right - 1, rect.Top + 1}, tl);
+        dc->FillRect({rect.Left, rect.Top, rect.Left + 1, rect.Bottom - 1}, tl);
+        dc->FillRect({rect.Right - 1, rect.Top, rect.Right, rect.Bottom}, br);
+        dc->FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, br);
+        rect = InflateRect(rect, -1, -1);
+    }
+}

@@ -28,6 +28,8 @@ public:
     HDC Handle();
     void SetHandle(HDC value);
     bool HandleAllocated() const { return FHandle != nullptr; }
+    // The attached context without making one.
+    HDC CurrentHandle() const { return FHandle; }
 
     TPoint PenPos() const { return FPenPos; }
     void SetPenPos(TPoint value) { FPenPos = value; }
@@ -93,4 +95,31 @@ private:
     bool FFontValid = false;
     bool FBrushValid = false;
     bool FPenValid = false;
+};
+
+// Draws `width` one-pixel rings from the outside of `rect` inwards: top and
+// left in `topLeft`, bottom and right in `bottomRight`; `rect` becomes the
+// area inside them.
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topLeft, TColor bottomRight, int width);
+
+// Attaches a context to a canvas and locks it for one scope, then gives the
+// canvas back its previous context.
+class TCanvasDCScope {
+public:
+    TCanvasDCScope(TCanvas& canvas, HDC dc) : FCanvas(canvas), FPrevious(canvas.CurrentHandle())
+    {
+        FCanvas.Lock();
+        FCanvas.SetHandle(dc);
+    }
+    ~TCanvasDCScope()
+    {
+        FCanvas.SetHandle(FPrevious);
+        FCanvas.Unlock();
+    }
+    TCanvasDCScope(const TCanvasDCScope&) = delete;
+    TCanvasDCScope& operator=(const TCanvasDCScope&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    HDC FPrevious;
 };

@@ -61,6 +61,27 @@ TPoint TDeviceContext::LogicalToSurface(TPoint p) const
     return {p.X + FViewportOrg.X + FDeviceOrigin.X, p.Y + FViewportOrg.Y + FDeviceOrigin.Y};
 }
 
+int TDeviceContext::SaveDC()
+{
+    FSaved.push_back({FViewportOrg, FClipRegion, TextColor, BkColor, BkMode, Rop2, Font});
+    return static_cast<int>(FSaved.size());
+}
+
+void TDeviceContext::RestoreDC(int level)
+{
+    if (level <= 0 || level > static_cast<int>(FSaved.size())) return;
+    const SavedState state = FSaved[static_cast<std::size_t>(level - 1)];
+    FSaved.resize(static_cast<std::size_t>(level - 1));
+    FViewportOrg = state.ViewportOrg;
+    FClipRegion = state.ClipRegion;
+    TextColor = state.TextColor;
+    BkColor = state.BkColor;
+    BkMode = state.BkMode;
+    Rop2 = state.Rop2;
+    Font = state.Font;
+    Invalidate();
+}
+
 void TDeviceContext::SelectClipRgn(const TRegion* deviceRegion)
 {
     if (deviceRegion)

@@ -60,6 +60,11 @@ public:
     TRop2 Rop2 = R2_COPYPEN;
     TFontSpec Font;
 
+    // Saves the viewport origin, clip and text state on a stack; RestoreDC
+    // returns to the state saved by the SaveDC that returned `level`.
+    int SaveDC();
+    void RestoreDC(int level);
+
     // Primitives in logical coordinates.
     void FillRect(const TRect& r, TColor rgb);
     void FillRectRop(const TRect& r, TColor rgb, TRop2 rop);
@@ -87,6 +92,15 @@ private:
     TPoint FViewportOrg;
     std::optional<TRegion> FSystemRegion;
     std::optional<TRegion> FClipRegion;
+    struct SavedState {
+        TPoint ViewportOrg;
+        std::optional<TRegion> ClipRegion;
+        TColor TextColor, BkColor;
+        int BkMode;
+        TRop2 Rop2;
+        TFontSpec Font;
+    };
+    std::vector<SavedState> FSaved;
     mutable std::vector<TRect> FVisible;
     mutable TSize FVisibleSurfaceSize;  // the surface size FVisible was computed for
     mutable bool FVisibleValid = false;

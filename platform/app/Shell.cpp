@@ -1,0 +1,116 @@
+#include "platform/app/Shell.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::vector<pid_t>& Children()
+{
+    static std::vector<pid_t> children;
+    return children;
+}
+
+bool SpawnProcess(const std::vector<std::string>& argv, const std::string& directory)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
+    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+#else
+    (void)directory;
+#endif
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    Children().push_back(pid);
+    return true;
+}
+
+TProcessLauncher& Launcher()
+{
+    static TProcessLauncher launcher = SpawnProcess;
+    return launcher;
+}
+
+bool IsExecutableFile(const std::string& file)
+{
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitParameters(const std::string& parameters)
+{
+    std::vector<std::string> args;
+    std::string current;
+    bool inQuotes = false, started = false;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const char c = parameters[i];
+        if (c == '"') {
+            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == '"') {
+                current += '"';
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+            started = true;
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (started) args.push_back(current);
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started) args.push_back(current);
+    return args;
+}
+
+TProcessLauncher SetProcessLauncher(TProcessLauncher launcher)
+{
+    TProcessLauncher old = Launcher();
+    Launcher() = launcher ? std::move(launcher) : SpawnProcess;
+    return old;
+}
+
+void ReapChildProcesses()
+{
+    auto& children = Children();
+    for (auto it = children.begin(); it != children.end();) {
+        int status = 0;
+        const pid_t done = waitpid(*it, &status, WNOHANG);
+        it = done == *it || (done < 0 && errno == ECHILD) ? children.erase(it) : std::next(it);
+    }
+}
+
+int ShellExecute(HWND, const std::string& verb, const std::string& file, const std::string& parameters,
+                 const std::string& directory, int)
+{
+    ReapChildProcesses();
+    if (!verb.empty() && strcasecmp(verb.c_str(), "open") != 0) return SE_ERR_NOASSOC;
+    if (file.empty()) return SE_ERR_FNF;
+    std::vector<std::string> argv;
+    if (!parameters.empty() && IsExecutableFile(file)) {
+        argv.push_back(file);
+        for (auto& a : SplitParameters(parameters)) argv.push_back(std::move(a));
+    } else {
+        // A name that starts with a dash would be read as an option.
+        argv = {"xdg-open", file[0] == '-' ? "./" + file : file};
+    }
+    return Launcher()(argv, directory) ? SHELL_EXECUTE_OK : SE_ERR_FNF;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Window.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum : int { SW_SHOWNORMAL_ = 1 };
+
+// Results of ShellExecute: greater than 32 means it was started.
+enum : int { SE_ERR_FNF = 2, SE_ERR_ACCESSDENIED = 5, SE_ERR_NOASSOC = 31, SHELL_EXECUTE_OK = 42 };
+
+// Opens a file, folder, program or address the way the desktop would,
+// without waiting for it. A program given with parameters is started
+// directly with them; anything else is handed to the desktop's opener. No
+// shell is involved: every argument reaches the program as it is. Only the
+// verb "open" (or an empty verb) is known.
+int ShellExecute(HWND owner, const std::string& verb, const std::string& file, const std::string& parameters,
+                 const std::string& directory, int showCommand);
+
+// Splits a parameter string into arguments: spaces separate them, double
+// quotes group them, and "" inside quotes is a literal quote.
+std::vector<std::string> SplitParameters(const std::string& parameters);
+
+// Starts a program with an argument vector (argv[0] is the program, looked
+// up in PATH) and returns whether it started. Replaceable for tests.
+using TProcessLauncher = std::function<bool(const std::vector<std::string>& argv, const std::string& directory)>;
+TProcessLauncher SetProcessLauncher(TProcessLauncher launcher);
+
+// Collects the exit status of programs started earlier, so none is left
+// behind as a zombie.
+void ReapChildProcesses();

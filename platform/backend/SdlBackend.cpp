@@ -1,0 +1,527 @@
+#include "platform/backend/SdlBackend.h"
+
+#include "platform/base/Exception.h"
+#include "platform/base/Utf8.h"
+#include "platform/core/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int CursorSide = 32;
+
+// SDL keeps one video state per process, so two backends would tear down
+// each other's windows.
+bool gBackendOpen = false;
+
+Exception DisplayError(const std::string& what)
+{
+    return Exception(what + ": " + SDL_GetError());
+}
+
+bool HasCaption(const TWindow& window)
+{
+    return (window.Style() & WS_CAPTION) == WS_CAPTION;
+}
+
+// Menus, drop-down lists and hints must leave the keyboard where it is.
+bool Activates(const TWindow& window)
+{
+    return HasCaption(window) && !(window.ExStyle() & WS_EX_NOACTIVATE);
+}
+
+Uint32 NativeFlags(const TWindow& window)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;  // shown once placed, so it never flashes at a default spot
+    if (HasCaption(window)) {
+        if (window.Style() & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+        if (window.ExStyle() & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    } else {
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        flags |= (window.ExStyle() & WS_EX_TOOLWINDOW) ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU;
+    }
+    return flags;
+}
+
+bool HasClientArea(const TWindow& window)
+{
+    const TSize size = window.ClientSize();
+    return size.cx > 0 && size.cy > 0;
+}
+
+SDL_SystemCursor NativeShape(TCursorImage::TShape shape)
+{
+    switch (shape) {
+    case TCursorImage::Arrow:
+    case TCursorImage::UpArrow:
+    case TCursorImage::Help: return SDL_SYSTEM_CURSOR_ARROW;
+    case TCursorImage::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case TCursorImage::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case TCursorImage::AppStarting: return SDL_SYSTEM_CURSOR_WAITARROW;
+    case TCursorImage::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case TCursorImage::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case TCursorImage::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case TCursorImage::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case TCursorImage::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case TCursorImage::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case TCursorImage::No: return SDL_SYSTEM_CURSOR_NO;
+    case TCursorImage::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case TCursorImage::Custom: break;
+    }
+    throw Exception("A cursor of shape " + std::to_string(static_cast<int>(shape)) + " has no display shape");
+}
+
+std::optional<TMouseButton> MouseButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return mbLeft;
+    case SDL_BUTTON_RIGHT: return mbRight;
+    case SDL_BUTTON_MIDDLE: return mbMiddle;
+    default: return std::nullopt;
+    }
+}
+
+// The characters that keys produce without SDL reporting them as text:
+// the editing keys and Ctrl with a letter.
+char32_t CharacterOfKey(const SDL_Keysym& keysym)
+{
+    switch (keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return U'\r';
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_ESCAPE: return 27;
+    default: break;
+    }
+    const bool controlOnly = (keysym.mod & KMOD_CTRL) && !(keysym.mod & KMOD_ALT);
+    if (controlOnly && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return static_cast<char32_t>(keysym.sym - SDLK_a + 1);
+    return 0;
+}
+
+TInputEvent InputEvent(TInputEvent::Kind kind)
+{
+    TInputEvent event;
+    event.Type = kind;
+    return event;
+}
+
+}  // namespace
+
+std::uint16_t VirtualKeyFromSdl(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint16_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint16_t>(key);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<std::uint16_t>(VK_F1 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_APPLICATION:
+    case SDLK_MENU: return VK_APPS;
+    default: return 0;
+    }
+}
+
+TSdlCursorBits SdlCursorBits(const TCursorImage& image)
+{
+    const TPoint hot = image.HotSpot;
+    if (hot.X < 0 || hot.Y < 0 || hot.X >= CursorSide || hot.Y >= CursorSide)
+        throw Exception("The cursor hot spot (" + std::to_string(hot.X) + ", " + std::to_string(hot.Y) +
+                        ") lies outside the 32 x 32 picture");
+    TSdlCursorBits bits;
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+        const std::size_t byte = i / 8;
+        const auto bit = static_cast<std::uint8_t>(0x80u >> (i % 8));
+        switch (image.Pixels[i]) {
+        case TCursorImage::Transparent: break;
+        case TCursorImage::Black:
+            bits.Data[byte] |= bit;
+            bits.Mask[byte] |= bit;
+            break;
+        case TCursorImage::White: bits.Mask[byte] |= bit; break;
+        case TCursorImage::Inverted: bits.Data[byte] |= bit; break;
+        default:
+            throw Exception("Cursor pixel (" + std::to_string(i % CursorSide) + ", " + std::to_string(i / CursorSide) +
+                            ") has the value " + std::to_string(image.Pixels[i]) + ", which is no pixel kind");
+        }
+    }
+    return bits;
+}
+
+TSdlBackend::TSdlBackend()
+{
+    if (gBackendOpen) throw Exception("A display is already open in this program");
+    // A desktop program, not a game: SDL_QUIT should only mean "quit" (not
+    // "the last window closed", which the program may refuse), the screen
+    // saver and compositor keep working, and the click that activates a
+    // window also acts on it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw DisplayError("Cannot open the display");
+    gBackendOpen = true;
+    SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend()
+{
+    for (auto& [window, native] : FWindows)
+        if (native.Handle) {
+            SDL_DestroyWindow(native.Handle);
+            window->SetNativeHandle(nullptr);
+        }
+    for (auto& entry : FCursors) SDL_FreeCursor(entry.second);
+    SDL_StopTextInput();
+    SDL_Quit();
+    gBackendOpen = false;
+    if (Backend() == this) SetBackend(nullptr);
+}
+
+bool TSdlBackend::DisplayAvailable()
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    // Counted by SDL, so this leaves an open backend's display alone.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+TSize TSdlBackend::ScreenSize() const
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) throw DisplayError("Cannot read the screen size");
+    return {bounds.w, bounds.h};
+}
+
+void TSdlBackend::WindowCreated(TWindow* window)
+{
+    if (!window || FWindows.contains(window)) return;
+    TNativeWindow& native = FWindows[window];
+    // A window without a client area (a helper that only takes the mouse
+    // capture) gets its native window once it has a size.
+    if (HasClientArea(*window)) CreateNative(window, native);
+}
+
+void TSdlBackend::WindowChanged(TWindow* window)
+{
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    TNativeWindow& native = found->second;
+    if (!HasClientArea(*window)) {
+        if (native.Handle) DestroyNative(window, native);
+    } else if (!native.Handle) {
+        CreateNative(window, native);
+    } else {
+        SyncNative(window, native);
+    }
+}
+
+void TSdlBackend::WindowDestroyed(TWindow* window)
+{
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    if (found->second.Handle) DestroyNative(window, found->second);
+    FWindows.erase(found);
+}
+
+void TSdlBackend::CreateNative(TWindow* window, TNativeWindow& native)
+{
+    const TSize size = window->ClientSize();
+    const TPoint origin = window->ClientOriginOnScreen();
+    SDL_Window* handle =
+        SDL_CreateWindow(window->Text().c_str(), origin.X, origin.Y, size.cx, size.cy, NativeFlags(*window));
+    if (!handle) throw DisplayError("Cannot open a window on the display");
+    native = {handle, true};
+    FWindowsById[SDL_GetWindowID(handle)] = window;
+    window->SetNativeHandle(handle);
+    if (window->Visible()) Show(window, native);
+}
+
+void TSdlBackend::DestroyNative(TWindow* window, TNativeWindow& native)
+{
+    FWindowsById.erase(SDL_GetWindowID(native.Handle));
+    SDL_DestroyWindow(native.Handle);
+    native = {};
+    window->SetNativeHandle(nullptr);
+}
+
+// Changes only what differs: WindowChanged also follows moves and resizes
+// that came from the display, and setting those again would fight the user
+// dragging the window.
+void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
+{
+    SDL_Window* handle = native.Handle;
+    if (window->Text() != SDL_GetWindowTitle(handle)) SDL_SetWindowTitle(handle, window->Text().c_str());
+
+    const TSize size = window->ClientSize();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(handle, &width, &height);
+    if (width != size.cx || height != size.cy) {
+        SDL_SetWindowSize(handle, size.cx, size.cy);
+        native.PresentAll = true;
+    }
+
+    const TPoint origin = window->ClientOriginOnScreen();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(handle, &x, &y);
+    if (x != origin.X || y != origin.Y) SDL_SetWindowPosition(handle, origin.X, origin.Y);
+
+    // A minimised window is still shown as far as the program knows.
+    const bool shown = SDL_GetWindowFlags(handle) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED);
+    if (window->Visible() && !shown)
+        Show(window, native);
+    else if (!window->Visible() && shown)
+        SDL_HideWindow(handle);
+}
+
+void TSdlBackend::Show(TWindow* window, TNativeWindow& native)
+{
+    const bool activates = Activates(*window);
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, activates ? "0" : "1");
+    SDL_ShowWindow(native.Handle);
+    // Some displays give a newly mapped window the keyboard whatever it
+    // asked for; a popup hands it straight back.
+    if (!activates && focused && focused != native.Handle) SDL_SetWindowInputFocus(focused);
+    native.PresentAll = true;
+}
+
+void TSdlBackend::Present(TWindow* window, const TRect& dirty)
+{
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end() || !found->second.Handle || !window->Surface()) return;
+    TNativeWindow& native = found->second;
+    SDL_Surface* target = SDL_GetWindowSurface(native.Handle);
+    if (!target) throw DisplayError("Cannot draw into a window on the display");
+
+    const TSurface& source = *window->Surface();
+    const TRect client = window->ClientArea();
+    TRect area = native.PresentAll ? client : Intersection(dirty, client);
+    area = Intersection(area, source.BoundsRect());
+    // Until the display confirms a resize the native surface may still have
+    // the old size.
+    area = Intersection(area, Bounds(client.Left, client.Top, target->w, target->h));
+    if (area.IsEmpty()) return;
+
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) throw DisplayError("Cannot draw into a window on the display");
+    const TRect to = OffsetRect(area, -client.Left, -client.Top);
+    auto* destination = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::ptrdiff_t>(to.Top) * target->pitch +
+                        static_cast<std::ptrdiff_t>(to.Left) * target->format->BytesPerPixel;
+    const int converted = SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XRGB8888,
+                                            source.Row(area.Top) + area.Left,
+                                            source.Width() * static_cast<int>(sizeof(TPixel)), target->format->format,
+                                            destination, target->pitch);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (converted != 0) throw DisplayError("Cannot convert the window picture for the display");
+
+    const SDL_Rect rect{to.Left, to.Top, to.Width(), to.Height()};
+    if (SDL_UpdateWindowSurfaceRects(native.Handle, &rect, 1) != 0) throw DisplayError("Cannot show a window picture");
+    native.PresentAll = false;
+}
+
+void TSdlBackend::SetCursor(const TCursorImage* cursor)
+{
+    if (!cursor) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_SetCursor(NativeCursor(*cursor));
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+SDL_Cursor* TSdlBackend::NativeCursor(const TCursorImage& image)
+{
+    if (const auto found = FCursors.find(&image); found != FCursors.end()) return found->second;
+    SDL_Cursor* cursor = nullptr;
+    if (image.Shape == TCursorImage::Custom) {
+        const TSdlCursorBits bits = SdlCursorBits(image);
+        cursor = SDL_CreateCursor(bits.Data.data(), bits.Mask.data(), CursorSide, CursorSide, image.HotSpot.X,
+                                  image.HotSpot.Y);
+    } else {
+        cursor = SDL_CreateSystemCursor(NativeShape(image.Shape));
+    }
+    // The pointer's look is not worth failing input handling for: a display
+    // that cannot make this one shows its default pointer.
+    if (!cursor) return SDL_GetDefaultCursor();
+    FCursors.emplace(&image, cursor);
+    return cursor;
+}
+
+void TSdlBackend::WaitEvents(int timeoutMs, const TDeliver& deliver)
+{
+    // A pending deactivation must not wait for the next input to be noticed.
+    if (FDeactivateAt) {
+        const std::uint64_t now = SDL_GetTicks64();
+        const int untilDue = *FDeactivateAt > now ? static_cast<int>(*FDeactivateAt - now) : 0;
+        timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
+    }
+    SDL_Event event;
+    const int received = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (received) Translate(event, deliver);
+    PollEvents(deliver);
+}
+
+void TSdlBackend::PollEvents(const TDeliver& deliver)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Translate(event, deliver);
+    DeliverDueDeactivation(deliver);
+}
+
+TWindow* TSdlBackend::WindowFromId(std::uint32_t windowId) const
+{
+    const auto found = FWindowsById.find(windowId);
+    return found == FWindowsById.end() ? nullptr : found->second;
+}
+
+std::optional<TPoint> TSdlBackend::ScreenPosition(std::uint32_t windowId, int x, int y) const
+{
+    if (!WindowFromId(windowId)) return std::nullopt;
+    SDL_Window* handle = SDL_GetWindowFromID(windowId);
+    if (!handle) return std::nullopt;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(handle, &left, &top);
+    return TPoint{left + x, top + y};
+}
+
+void TSdlBackend::Translate(const SDL_Event& event, const TDeliver& deliver)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (const auto position = ScreenPosition(event.motion.windowID, event.motion.x, event.motion.y)) {
+            TInputEvent input = InputEvent(TInputEvent::MouseMove);
+            input.Position = *position;
+            deliver(input);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const auto button = MouseButton(event.button.button);
+        const auto position = ScreenPosition(event.button.windowID, event.button.x, event.button.y);
+        if (button && position) {
+            TInputEvent input =
+                InputEvent(event.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp);
+            input.Button = *button;
+            input.Position = *position;
+            deliver(input);
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        if (WindowFromId(event.wheel.windowID) && event.wheel.y != 0) {
+            TInputEvent input = InputEvent(TInputEvent::MouseWheel);
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            input.WheelDelta = notches * 120;
+            SDL_GetGlobalMouseState(&input.Position.X, &input.Position.Y);
+            deliver(input);
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: TranslateKey(event, deliver); break;
+    case SDL_TEXTINPUT: TranslateText(event, deliver); break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event, deliver); break;
+    case SDL_QUIT: deliver(InputEvent(TInputEvent::Quit)); break;
+    default: break;
+    }
+}
+
+void TSdlBackend::TranslateKey(const SDL_Event& event, const TDeliver& deliver)
+{
+    const bool down = event.type == SDL_KEYDOWN;
+    if (const std::uint16_t key = VirtualKeyFromSdl(event.key.keysym.sym)) {
+        TInputEvent input = InputEvent(down ? TInputEvent::KeyDown : TInputEvent::KeyUp);
+        input.Key = key;
+        deliver(input);
+    }
+    if (!down) return;
+    if (const char32_t character = CharacterOfKey(event.key.keysym)) {
+        TInputEvent input = InputEvent(TInputEvent::Char);
+        input.Character = character;
+        deliver(input);
+    }
+}
+
+void TSdlBackend::TranslateText(const SDL_Event& event, const TDeliver& deliver)
+{
+    const std::string_view text(event.text.text, strnlen(event.text.text, sizeof event.text.text));
+    for (std::size_t pos = 0; pos < text.size();) {
+        TInputEvent input = InputEvent(TInputEvent::Char);
+        input.Character = NextCodePoint(text, pos);
+        deliver(input);
+    }
+}
+
+void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& deliver)
+{
+    TWindow* window = WindowFromId(event.window.windowID);
+    if (!window) return;
+    TNativeWindow& native = FWindows.at(window);
+    TInputEvent input;
+    input.Window = window;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: input.Type = TInputEvent::Close; break;
+    // Moves and resizes report where the window is now rather than the
+    // event's figures: a later one may already be queued, and going back
+    // to an older place would start a tug of war with the display.
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        native.PresentAll = true;
+        input.Type = TInputEvent::Resize;
+        SDL_GetWindowSize(native.Handle, &input.Size.cx, &input.Size.cy);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        input.Type = TInputEvent::Move;
+        SDL_GetWindowPosition(native.Handle, &input.Position.X, &input.Position.Y);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        native.PresentAll = true;
+        input.Type = TInputEvent::Expose;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        FDeactivateAt.reset();
+        input.Type = TInputEvent::AppActivate;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The keyboard often moves between two of our windows (a dialog
+        // opens or closes); the program stays active unless none of them
+        // gets it soon.
+        if (!FDeactivateAt) FDeactivateAt = SDL_GetTicks64() + FocusHandOverMs;
+        return;
+    default: return;
+    }
+    deliver(input);
+}
+
+void TSdlBackend::DeliverDueDeactivation(const TDeliver& deliver)
+{
+    if (!FDeactivateAt || SDL_GetTicks64() < *FDeactivateAt) return;
+    FDeactivateAt.reset();
+    deliver(InputEvent(TInputEvent::AppDeactivate));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Backend.h"
+#include "platform/core/Cursor.h"
+
+#include <SDL_keycode.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+// The virtual key of an SDL key code, 0 for keys the layer has no code for.
+std::uint16_t VirtualKeyFromSdl(SDL_Keycode key);
+
+// A custom cursor picture as the two bit planes SDL takes: one bit per
+// pixel, rows of four bytes, the leftmost pixel in the highest bit.
+struct TSdlCursorBits {
+    std::array<std::uint8_t, 32 * 32 / 8> Data{};
+    std::array<std::uint8_t, 32 * 32 / 8> Mask{};
+};
+// Raises Exception for a pixel value that is no TPixel and for a hot spot
+// outside the picture.
+TSdlCursorBits SdlCursorBits(const TCursorImage& image);
+
+// A real display through SDL2: every top-level window with a client area
+// becomes a native window showing that client area, the desktop's window
+// manager draws the frame. Single-threaded, like the rest of the layer.
+class TSdlBackend : public TBackend {
+public:
+    // Raises Exception when the display cannot be opened or another
+    // backend of this kind is open.
+    TSdlBackend();
+    ~TSdlBackend() override;
+    TSdlBackend(const TSdlBackend&) = delete;
+    TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+    // Whether a display can be opened; leaves SDL as it found it.
+    static bool DisplayAvailable();
+
+    TSize ScreenSize() const override;
+    void WindowCreated(TWindow* window) override;
+    void WindowChanged(TWindow* window) override;
+    void WindowDestroyed(TWindow* window) override;
+    void Present(TWindow* window, const TRect& dirty) override;
+    void SetCursor(const TCursorImage* cursor) override;
+    void WaitEvents(int timeoutMs, const std::function<void(const TInputEvent&)>& deliver) override;
+    void PollEvents(const std::function<void(const TInputEvent&)>& deliver) override;
+
+    // How long after one of our windows lost the keyboard the program still
+    // counts as active, waiting for another of its windows to get it.
+    static constexpr int FocusHandOverMs = 100;
+
+private:
+    using TDeliver = std::function<void(const TInputEvent&)>;
+
+    struct TNativeWindow {
+        SDL_Window* Handle = nullptr;
+        // The native surface lost or never had the picture: the next
+        // Present copies the whole client area, not just the dirty part.
+        bool PresentAll = true;
+    };
+
+    void CreateNative(TWindow* window, TNativeWindow& native);
+    void DestroyNative(TWindow* window, TNativeWindow& native);
+    void SyncNative(TWindow* window, TNativeWindow& native);
+    void Show(TWindow* window, TNativeWindow& native);
+
+    TWindow* WindowFromId(std::uint32_t windowId) const;
+    std::optional<TPoint> ScreenPosition(std::uint32_t windowId, int x, int y) const;
+
+    void Translate(const SDL_Event& event, const TDeliver& deliver);
+    void TranslateWindowEvent(const SDL_Event& event, const TDeliver& deliver);
+    void TranslateKey(const SDL_Event& event, const TDeliver& deliver);
+    void TranslateText(const SDL_Event& event, const TDeliver& deliver);
+    void DeliverDueDeactivation(const TDeliver& deliver);
+
+    SDL_Cursor* NativeCursor(const TCursorImage& image);
+
+    std::unordered_map<TWindow*, TNativeWindow> FWindows;
+    std::unordered_map<std::uint32_t, TWindow*> FWindowsById;
+    std::unordered_map<const TCursorImage*, SDL_Cursor*> FCursors;
+    // When the program becomes inactive unless one of its windows gets the
+    // keyboard first (SDL ticks).
+    std::optional<std::uint64_t> FDeactivateAt;
+};

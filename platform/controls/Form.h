@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/controls/WinControl.h"
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poMainFormCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window: its caption is the window title, its size includes the
+// frame, and it keeps track of the control that has the keyboard focus.
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+
+    TRect ClientRect() override;
+    TPoint ClientOrigin() override;
+
+    // The control that has the focus while the form is active, or gets it
+    // when the form is activated.
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* control);
+    void FocusControl(TWinControl* control);
+    bool Active() const { return FActive; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool value) { FKeyPreview = value; }
+
+    // Properties of form descriptions that only record how it was laid out.
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool value) { FScaled = value; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+    int TextHeight() const { return FTextHeight; }
+    void SetTextHeight(int value) { FTextHeight = value; }
+    bool OldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+
+    // Asks OnCloseQuery and OnClose, then hides (or frees) the form; closing
+    // the main form ends the program.
+    void Close();
+    // Frees the form once the message being handled has returned.
+    void Release();
+
+    // Shows the form and runs the message loop until ModalResult is set or
+    // the form is hidden; returns ModalResult. The other forms are disabled
+    // meanwhile.
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int value) { FModalResult = value; }
+
+    // Called by controls when they get the focus, lose it or go away.
+    void SetFocusedControl(TWinControl* control);
+    void ControlHidden(TWinControl* control);
+    void ControlRemoved(TWinControl* control);
+
+    // Runs OnCreate; the form's creator calls it once the form is built.
+    virtual void DoCreate();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    void Dispatch(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void SetText(const std::string& value) override;
+
+private:
+    void CMShowingChanged(TMessage& message);
+    void CMDialogKey(TMessage& message);
+    void WMActivate(TMessage& message);
+    TRect FrameInsets();
+    void PlaceOnScreen();
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TPosition FPosition = poDesigned;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    bool FActive = false;
+    bool FKeyPreview = false;
+    bool FScaled = true;
+    int FPixelsPerInch = 96;
+    int FTextHeight = 13;
+    bool FOldCreateOrder = false;
+    bool FPlaced = false;
+    int FModalResult = 0;
+};
+
+// Results of modal forms and message boxes.
+enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};

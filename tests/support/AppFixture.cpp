@@ -1,0 +1,141 @@
+#include "tests/support/AppFixture.h"
+
+#include "platform/base/Stream.h"
+#include "platform/controls/WinControl.h"
+#include "platform/core/Input.h"
+#include "platform/core/Painting.h"
+#include "platform/graphics/PngWriter.h"
+#include "platform/base/Utf8.h"
+
+#include <filesystem>
+
+AppFixture::AppFixture()
+{
+    auto clock = std::make_unique<TManualClock>();
+    clock->SetNow(1'000'000);
+    FClock = clock.get();
+    FPreviousClock = SetClock(std::move(clock));
+    WindowInput::Reset();
+    SetBackend(&FBackend);
+    FApplication = std::make_unique<TApplication>();
+    FApplication->Initialize();
+}
+
+AppFixture::~AppFixture()
+{
+    FApplication.reset();
+    SetBackend(nullptr);
+    WindowInput::Reset();
+    SetClock(std::move(FPreviousClock));
+}
+
+TForm* AppFixture::MakeForm(int clientWidth, int clientHeight)
+{
+    auto* form = new TForm(FApplication.get());
+    form->SetClientWidth(clientWidth);
+    form->SetClientHeight(clientHeight);
+    const TRect insets = WindowFrameInsets(WS_OVERLAPPEDWINDOW, 0, true);
+    form->SetLeft(100 - insets.Left);
+    form->SetTop(100 - insets.Top);
+    form->SetCaption("Test");
+    form->Show();
+    Settle();
+    return form;
+}
+
+TPoint AppFixture::ScreenPoint(TControl* control, int x, int y)
+{
+    return control->ClientToScreen({x, y});
+}
+
+void AppFixture::MoveTo(TControl* control, int x, int y)
+{
+    FBackend.MouseMove(ScreenPoint(control, x, y));
+    Settle();
+}
+
+void AppFixture::Press(TControl* control, int x, int y, TMouseButton button)
+{
+    const TPoint p = ScreenPoint(control, x, y);
+    FBackend.MouseMove(p);
+    FBackend.MouseDown(button, p);
+    Settle();
+}
+
+void AppFixture::Release(TControl* control, int x, int y, TMouseButton button)
+{
+    const TPoint p = ScreenPoint(control, x, y);
+    FBackend.MouseMove(p);
+    FBackend.MouseUp(button, p);
+    Settle();
+}
+
+void AppFixture::Click(TControl* control, int x, int y, TMouseButton button)
+{
+    Press(control, x, y, button);
+    Release(control, x, y, button);
+}
+
+void AppFixture::PressKey(std::uint16_t key)
+{
+    FBackend.KeyDown(key);
+    Settle();
+}
+
+void AppFixture::ReleaseKey(std::uint16_t key)
+{
+    FBackend.KeyUp(key);
+    Settle();
+}
+
+void AppFixture::TapKey(std::uint16_t key)
+{
+    PressKey(key);
+    ReleaseKey(key);
+}
+
+void AppFixture::Type(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) FBackend.Char(NextCodePoint(text, pos));
+    Settle();
+}
+
+void AppFixture::Settle()
+{
+    FApplication->ProcessMessages();
+}
+
+void AppFixture::Advance(unsigned milliseconds)
+{
+    // Small steps let timers fire at their own times, as they would live.
+    while (milliseconds > 0) {
+        const unsigned step = std::min(milliseconds, 5u);
+        FClock->Advance(step);
+        milliseconds -= step;
+        Settle();
+    }
+}
+
+TColor AppFixture::Pixel(TControl* control, int x, int y)
+{
+    TWinControl* window = dynamic_cast<TWinControl*>(control);
+    TPoint p{x, y};
+    if (!window) {
+        window = control->Parent();
+        p = {x + control->Left(), y + control->Top()};
+    }
+    HWND handle = window->Handle();
+    const TPoint origin = handle->ClientOriginInTopLevel();
+    const TSurface* surface = handle->TopLevel()->Surface();
+    return RGBFromPixel(surface->Pixel(origin.X + p.X, origin.Y + p.Y));
+}
+
+std::string AppFixture::Screenshot(TCustomForm* form, const std::string& name)
+{
+    std::filesystem::create_directories(ZV_TEST_OUTPUT_DIR);
+    const std::string path = std::string(ZV_TEST_OUTPUT_DIR) + "/" + name + ".png";
+    TFileStream stream(path, TFileMode::fmCreate);
+    WritePng(*form->Handle()->Surface(), stream);
+    return path;
+}

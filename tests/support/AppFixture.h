@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/app/Application.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/controls/Form.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A headless application on a manual clock, with helpers that press, move,
+// release, type, let time pass and read the pixels on the screen.
+class AppFixture : public testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // A visible form with the given client size, its client area at
+    // (100, 100) on the screen.
+    TForm* MakeForm(int clientWidth, int clientHeight);
+
+    // Input at a point of `control`'s client area.
+    void MoveTo(TControl* control, int x, int y);
+    void Press(TControl* control, int x, int y, TMouseButton button = mbLeft);
+    void Release(TControl* control, int x, int y, TMouseButton button = mbLeft);
+    void Click(TControl* control, int x, int y, TMouseButton button = mbLeft);
+    void PressKey(std::uint16_t key);
+    void ReleaseKey(std::uint16_t key);
+    void TapKey(std::uint16_t key);
+    void Type(const std::string& text);
+
+    // Handles everything pending, paints and presents.
+    void Settle();
+    // Moves the clock on in small steps, handling what comes due.
+    void Advance(unsigned milliseconds);
+
+    // The colour shown at a client point of `control`.
+    TColor Pixel(TControl* control, int x, int y);
+    // Writes the form's window to a PNG under the test output folder and
+    // returns the path.
+    std::string Screenshot(TCustomForm* form, const std::string& name);
+
+    TManualClock& Clock() { return *FClock; }
+    THeadlessBackend& Display() { return FBackend; }
+    TApplication& App() { return *FApplication; }
+
+private:
+    TPoint ScreenPoint(TControl* control, int x, int y);
+
+    THeadlessBackend FBackend;
+    TManualClock* FClock = nullptr;
+    std::unique_ptr<TClock> FPreviousClock;
+    std::unique_ptr<TApplication> FApplication;
+};
