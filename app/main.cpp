@@ -1,12 +1,15 @@
-// Until the demonstration window exists, the program renders a sample of
-// what the graphics layer draws to a PNG file and prints where it is.
+// The program: a window with panels and a click pad on a real display, or,
+// where there is no display, the same window and a sample of the drawing
+// layer rendered to PNG files.
 
-#include "pack/common/Background.h"
-#include "pack/outpanel/DrawingHelpers.h"
+#include "app/GraphicsSample.h"
+#include "app/SampleForm.h"
+#include "platform/app/Application.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlBackend.h"
 #include "platform/base/Exception.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Edge.h"
-#include "platform/graphics/FrameControl.h"
+#include "platform/base/Stream.h"
+#include "platform/graphics/PngWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,77 +18,65 @@
 
 namespace {
 
-void PaintSample(TBitmap& bitmap)
+struct Options {
+    std::filesystem::path OutputDir = "screenshots";
+    bool Headless = false;
+};
+
+Options ParseOptions(int argc, char** argv)
 {
-    auto& canvas = bitmap.Canvas();
-    HDC dc = canvas.Handle();
-    canvas.Brush().SetColor(clBtnFace);
-    canvas.FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-
-    // A gradient panel with a sunken edge and a caption on it.
-    TRect panel = Rect(10, 10, 250, 150);
-    DrawEdge(dc, panel, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    dc->SetViewportOrg(panel.TopLeft());
-    dc->IntersectClipRect(Rect(0, 0, panel.Width(), panel.Height()));
-    GradientFill(dc, panel.Width(), panel.Height(), clNavy, clAqua, true);
-    dc->SetViewportOrg({});
-    dc->SelectClipRgn(nullptr);
-    canvas.Font().SetName("Tahoma");
-    canvas.Font().SetSize(12);
-    canvas.Font().SetStyle({fsBold});
-    canvas.Font().SetColor(clWhite);
-    DrawTextInRect(canvas, "Zarvo control pack", DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOBACKGROUND, panel);
-
-    // Header-style strip: text, drop arrow, split button frame.
-    canvas.Font().SetSize(8);
-    canvas.Font().SetStyle({});
-    canvas.Font().SetColor(clBtnText);
-    canvas.Brush().SetColor(clBtnFace);
-    const TRect strip = Rect(270, 10, 470, 34);
-    TRect text = strip;
-    CutStrip(canvas, text, 6, 0, false, true);
-    DrawTextInRect(canvas, "Inbox (3 unread messages)", DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
-                   Rect(text.Left, text.Top, text.Right - 20, text.Bottom));
-    PrepareGlyphFont(canvas, 8);
-    canvas.Font().SetColor(clBtnText);
-    TRect arrow = Rect(strip.Right - 20, strip.Top, strip.Right, strip.Bottom);
-    DrawDropArrow(canvas, strip, arrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    DrawSplitButtonFrame(canvas, strip, clBtnShadow, 0);
-
-    // The standard window-part pictures, normal, pushed and inactive.
-    const unsigned scroll[] = {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT};
-    const unsigned caption[] = {DFCS_CAPTIONCLOSE, DFCS_CAPTIONHELP, DFCS_CAPTIONMAX, DFCS_CAPTIONMIN,
-                                DFCS_CAPTIONRESTORE};
-    const unsigned looks[] = {0, DFCS_PUSHED, DFCS_INACTIVE};
-    for (int row = 0; row < 3; ++row) {
-        int x = 270;
-        const int y = 50 + row * 22;
-        for (unsigned part : scroll) {
-            DrawFrameControl(dc, Bounds(x, y, 17, 17), DFC_SCROLL, part | looks[row]);
-            x += 20;
-        }
-        for (unsigned part : caption) {
-            DrawFrameControl(dc, Bounds(x, y, 16, 14), DFC_CAPTION, part | looks[row]);
-            x += 19;
-        }
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--output-dir" && i + 1 < argc)
+            options.OutputDir = argv[++i];
+        else if (arg == "--headless")
+            options.Headless = true;
+        else
+            throw Exception("Unknown option '" + std::string(arg) + "'. Options: --headless, --output-dir DIR");
     }
-
-    // Etched group frame with multi-line text.
-    TRect group = Rect(10, 165, 470, 230);
-    DrawEdge(dc, group, EDGE_ETCHED, BF_RECT);
-    canvas.Brush().SetColor(clBtnFace);
-    canvas.Font().SetName("Tahoma");
-    canvas.Font().SetSize(8);
-    TRect body = InflateRect(group, -8, -6);
-    DrawText(canvas.Handle(), "Navigation and layout controls:\ngroup bar, out bar, scroll button,\nout header, header "
-             "panel and splitter panel.", body, DT_LEFT);
+    return options;
 }
 
-std::string OutputDir(int argc, char** argv)
+void SavePng(const TSurface& surface, const std::filesystem::path& path)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--output-dir") return argv[i + 1];
-    return ".";
+    TFileStream stream(path.string(), TFileMode::fmCreate);
+    WritePng(surface, stream);
+    std::printf("Rendered %s\n", path.string().c_str());
+}
+
+int RunOnDisplay()
+{
+    TSdlBackend display;
+    SetBackend(&display);
+    {
+        TApplication application;
+        application.Initialize();
+        TSampleForm* form = nullptr;
+        application.CreateForm(form);
+        application.Run();
+    }
+    SetBackend(nullptr);
+    return 0;
+}
+
+int RenderHeadless(const Options& options)
+{
+    std::filesystem::create_directories(options.OutputDir);
+    THeadlessBackend display;
+    SetBackend(&display);
+    {
+        TApplication application;
+        application.Initialize();
+        TSampleForm* form = nullptr;
+        application.CreateForm(form);
+        form->Show();
+        application.ProcessMessages();
+        SavePng(*form->Handle()->Surface(), options.OutputDir / "sample-window.png");
+    }
+    SetBackend(nullptr);
+    SavePng(RenderGraphicsSample(), options.OutputDir / "graphics.png");
+    return 0;
 }
 
 }  // namespace
@@ -93,18 +84,12 @@ std::string OutputDir(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
-        const std::filesystem::path dir = OutputDir(argc, argv);
-        std::filesystem::create_directories(dir);
-        TBitmap sample(480, 240);
-        PaintSample(sample);
-        const std::string path = (dir / "sample.png").string();
-        sample.SaveToPngFile(path);
-        std::printf("Rendered %s\n", path.c_str());
-        return 0;
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        const Options options = ParseOptions(argc, argv);
+        if (!options.Headless && TSdlBackend::DisplayAvailable()) return RunOnDisplay();
+        if (!options.Headless) std::printf("No display available: rendering to PNG files instead.\n");
+        return RenderHeadless(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "zarvo-demo: %s\n", e.what());
+        return 1;
     }
-    return 1;
 }
