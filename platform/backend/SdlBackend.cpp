@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -281,18 +282,20 @@ void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
     SDL_Window* handle = native.Handle;
     if (window->Text() != SDL_GetWindowTitle(handle)) SDL_SetWindowTitle(handle, window->Text().c_str());
 
-    const TSize size = window->ClientSize();
-    int width = 0, height = 0;
-    SDL_GetWindowSize(handle, &width, &height);
-    if (width != size.cx || height != size.cy) {
-        SDL_SetWindowSize(handle, size.cx, size.cy);
-        native.PresentAll = true;
-    }
+    if (window != FFollowing) {
+        const TSize size = window->ClientSize();
+        int width = 0, height = 0;
+        SDL_GetWindowSize(handle, &width, &height);
+        if (width != size.cx || height != size.cy) {
+            SDL_SetWindowSize(handle, size.cx, size.cy);
+            native.PresentAll = true;
+        }
 
-    const TPoint origin = window->ClientOriginOnScreen();
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(handle, &x, &y);
-    if (x != origin.X || y != origin.Y) SDL_SetWindowPosition(handle, origin.X, origin.Y);
+        const TPoint origin = window->ClientOriginOnScreen();
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(handle, &x, &y);
+        if (x != origin.X || y != origin.Y) SDL_SetWindowPosition(handle, origin.X, origin.Y);
+    }
 
     // A minimised window is still shown as far as the program knows.
     const bool shown = SDL_GetWindowFlags(handle) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED);
@@ -326,8 +329,8 @@ void TSdlBackend::Present(TWindow* window, const TRect& dirty)
     const TRect client = window->ClientArea();
     TRect area = native.PresentAll ? client : Intersection(dirty, client);
     area = Intersection(area, source.BoundsRect());
-    // Until the display confirms a resize the native surface may still have
-    // the old size.
+    // The native surface follows the size the display chose, which can
+    // differ from the client area until the display reports it.
     area = Intersection(area, Bounds(client.Left, client.Top, target->w, target->h));
     if (area.IsEmpty()) return;
 
@@ -488,18 +491,11 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& d
     input.Window = window;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE: input.Type = TInputEvent::Close; break;
-    // Moves and resizes report where the window is now rather than the
-    // event's figures: a later one may already be queued, and going back
-    // to an older place would start a tug of war with the display.
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         native.PresentAll = true;
-        input.Type = TInputEvent::Resize;
-        SDL_GetWindowSize(native.Handle, &input.Size.cx, &input.Size.cy);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        input.Type = TInputEvent::Move;
-        SDL_GetWindowPosition(native.Handle, &input.Position.X, &input.Position.Y);
-        break;
+        FollowDisplay(window, native, deliver);
+        return;
+    case SDL_WINDOWEVENT_MOVED: FollowDisplay(window, native, deliver); return;
     case SDL_WINDOWEVENT_EXPOSED:
         native.PresentAll = true;
         input.Type = TInputEvent::Expose;
@@ -517,6 +513,35 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& d
     default: return;
     }
     deliver(input);
+}
+
+// The window's place and size are taken from where it is now rather than
+// from the event's figures: a later event may already be queued, and going
+// back to an older place would start a tug of war with the display. A move
+// and a resize come as separate events, so while the program follows one
+// the other is not pushed back as if the program had changed it.
+void TSdlBackend::FollowDisplay(TWindow* window, TNativeWindow& native, const TDeliver& deliver)
+{
+    TInputEvent resize = InputEvent(TInputEvent::Resize);
+    resize.Window = window;
+    SDL_GetWindowSize(native.Handle, &resize.Size.cx, &resize.Size.cy);
+    TInputEvent move = InputEvent(TInputEvent::Move);
+    move.Window = window;
+    SDL_GetWindowPosition(native.Handle, &move.Position.X, &move.Position.Y);
+    const bool resized = resize.Size != window->ClientSize();
+    const bool moved = move.Position != window->ClientOriginOnScreen();
+    {
+        struct TFollowing {
+            TWindow*& Slot;
+            TWindow* Saved;
+            ~TFollowing() { Slot = Saved; }
+        } following{FFollowing, std::exchange(FFollowing, window)};
+        if (resized) deliver(resize);
+        if (moved && FWindows.contains(window)) deliver(move);
+    }
+    // The program may have answered with a place or size of its own, such
+    // as a minimum size; that one goes back to the display.
+    if (FWindows.contains(window)) WindowChanged(window);
 }
 
 void TSdlBackend::DeliverDueDeactivation(const TDeliver& deliver)

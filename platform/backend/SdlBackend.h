@@ -77,6 +77,7 @@ private:
     void TranslateWindowEvent(const SDL_Event& event, const TDeliver& deliver);
     void TranslateKey(const SDL_Event& event, const TDeliver& deliver);
     void TranslateText(const SDL_Event& event, const TDeliver& deliver);
+    void FollowDisplay(TWindow* window, TNativeWindow& native, const TDeliver& deliver);
     void DeliverDueDeactivation(const TDeliver& deliver);
 
     SDL_Cursor* NativeCursor(const TCursorImage& image);
@@ -87,4 +88,7 @@ private:
     // When the program becomes inactive unless one of its windows gets the
     // keyboard first (SDL ticks).
     std::optional<std::uint64_t> FDeactivateAt;
+    // The window whose place and size the program is taking over from the
+    // display; they are not pushed back to it meanwhile.
+    TWindow* FFollowing = nullptr;
 };

@@ -157,7 +157,11 @@ void TCustomForm::Release()
 int TCustomForm::ShowModal()
 {
     if (Visible()) throw Exception("Cannot make a visible window modal");
-    // Every other form waits until this one is done.
+    // Whatever mode the active window was in (a drag, a held button) ends
+    // before the modal window takes over, and every other form waits until
+    // this one is done.
+    if (HWND active = GetActiveWindow()) SendMessage(active, WM_CANCELMODE);
+    if (GetCapture()) SendMessage(GetCapture(), WM_CANCELMODE);
     std::vector<HWND> disabled;
     for (HWND top : TopLevelWindows())
         if (top->Visible() && top->Enabled()) disabled.push_back(top);

@@ -29,6 +29,9 @@ struct SolidWindow {
             EndPaint(Handle, paint);
         });
     }
+    ~SolidWindow() { DestroyWindow(Handle); }
+    SolidWindow(const SolidWindow&) = delete;
+    SolidWindow& operator=(const SolidWindow&) = delete;
 };
 
 }  // namespace
