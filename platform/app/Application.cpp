@@ -5,6 +5,7 @@
 #include "platform/app/Shell.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Screen.h"
+#include "platform/controls/StandardClasses.h"
 #include "platform/core/Backend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
@@ -36,6 +37,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    RegisterControlClasses();
     Handle();
 }
 

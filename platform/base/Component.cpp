@@ -196,6 +196,37 @@ void TComponent::Loaded()
     FComponentState.Exclude(csLoading);
 }
 
+void TComponent::ReadState(TReader& reader)
+{
+    reader.ReadData(this);
+}
+
+void TComponent::DeclareMethod(const std::string& name, std::any handler)
+{
+    FMethods[name] = std::move(handler);
+}
+
+const std::any* TComponent::FindMethod(const std::string& name) const
+{
+    for (const auto& [key, value] : FMethods)
+        if (strcasecmp(key.c_str(), name.c_str()) == 0) return &value;
+    return nullptr;
+}
+
+void TComponent::SetEventName(const std::string& property, const std::string& handler)
+{
+    if (handler.empty())
+        FEventNames.erase(property);
+    else
+        FEventNames[property] = handler;
+}
+
+const std::string* TComponent::EventName(const std::string& property) const
+{
+    const auto it = FEventNames.find(property);
+    return it == FEventNames.end() ? nullptr : &it->second;
+}
+
 void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == opRemove && component) RemoveFreeNotification(component);

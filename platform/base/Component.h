@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/base/Filer.h"
 #include "platform/base/Object.h"
 #include "platform/base/Set.h"
 
+#include <any>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,13 +77,28 @@ public:
     // has been read.
     virtual void Loaded();
 
+    // Reads this component's properties and children from the reader's
+    // current description object.
+    virtual void ReadState(TReader& reader);
+    // Adds properties that the component stores in its own way.
+    virtual void DefineProperties(TFiler& filer) { (void)filer; }
+
+    // Event handlers a root component (a form) offers to its description,
+    // by name; each is an std::function of the event's type.
+    void DeclareMethod(const std::string& name, std::any handler);
+    const std::any* FindMethod(const std::string& name) const;
+    // The handler name an event property of this component was bound to.
+    void SetEventName(const std::string& property, const std::string& handler);
+    const std::string* EventName(const std::string& property) const;
+
     // Tells the component that `component` is being inserted or removed
     // from its owner, or is being destroyed. Pointer comparison only: a
     // removed component may be in the middle of its destruction.
     virtual void Notification(TComponent* component, TOperation operation);
 
-protected:
     void SetComponentState(TComponentStateFlag flag, bool on);
+
+protected:
     void ValidateRename(const std::string& newName) const;
 
 private:
@@ -97,6 +115,8 @@ private:
     std::string FName;
     int FTag = 0;
     TComponentState FComponentState;
+    std::map<std::string, std::any> FMethods;
+    std::map<std::string, std::string> FEventNames;
     int FRunningCode = 0;       // nesting of the component's own code on the stack
     bool FFreePending = false;  // Free was asked while FRunningCode > 0
     bool FDeleting = false;     // the destructor has been called

@@ -40,3 +40,9 @@ class EOutOfResources : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A form description or other text could not be read.
+class EParserError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -542,6 +542,15 @@ void TControl::DoEndDrag(TObject* target, int x, int y)
 void TControl::Loaded()
 {
     TComponent::Loaded();
+    RequestAlign();
+}
+
+void TControl::ReadState(TReader& reader)
+{
+    FControlState.Include(csReadingState);
+    if (auto* parent = dynamic_cast<TWinControl*>(reader.Parent())) SetParent(parent);
+    TComponent::ReadState(reader);
+    FControlState.Exclude(csReadingState);
     if (FParent) {
         // Values inherited from the parent were not passed on while reading.
         if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
@@ -549,7 +558,6 @@ void TControl::Loaded()
         if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
         if (FParentCtl3D) Perform(CM_PARENTCTL3DCHANGED);
     }
-    RequestAlign();
 }
 
 void SetCaptureControl(TControl* control)

@@ -201,6 +201,9 @@ public:
     TNotifyEvent OnMouseLeave;
 
     void Loaded() override;
+    // Takes the parent from the reader before the properties are read, and
+    // the values it inherits from the parent after.
+    void ReadState(TReader& reader) override;
 
 protected:
     friend class TWinControl;

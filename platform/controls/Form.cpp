@@ -236,6 +236,14 @@ void TCustomForm::WMActivate(TMessage& message)
     }
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TWinControl::GetChildren(proc, root);
+    if (root != this) return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (!dynamic_cast<TControl*>(Components(i))) proc(Components(i));
+}
+
 void TCustomForm::Dispatch(TMessage& message)
 {
     switch (message.Msg) {

@@ -73,6 +73,8 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
     void Dispatch(TMessage& message) override;
+    // The form's controls, then the components it owns that are no controls.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -793,6 +793,12 @@ bool TWinControl::Broadcast(TMessage& message)
     return false;
 }
 
+void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    for (TControl* c : FControls)
+        if (c->Owner() == root) proc(c);
+}
+
 void TWinControl::Loaded()
 {
     TControl::Loaded();

@@ -89,6 +89,8 @@ public:
     TKeyEvent OnKeyUp;
 
     void Loaded() override;
+    // Writes the child controls that `root` owns, in child order.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
     virtual void CreateParams(TCreateParams& params);

@@ -9,13 +9,16 @@ TChangeLink::~TChangeLink()
     if (FSender) FSender->UnRegisterChanges(this);
 }
 
-TImageList::TImageList(int width, int height) : FWidth(width), FHeight(height)
+TImageList::TImageList(TComponent* owner) : TComponent(owner), FWidth(16), FHeight(16) {}
+
+TImageList::TImageList(int width, int height) : TComponent(nullptr), FWidth(width), FHeight(height)
 {
     TSurface::CheckSize(width, height);
 }
 
 TImageList::~TImageList()
 {
+    Destroying();
     for (TChangeLink* link : FLinks) link->FSender = nullptr;
 }
 
@@ -174,5 +177,5 @@ void TImageList::Assign(const TPersistent* source)
         Changed();
         return;
     }
-    TPersistent::Assign(source);
+    TComponent::Assign(source);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "platform/base/Object.h"
+#include "platform/base/Component.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <vector>
 
 class TImageList;
+
+// How an image list's pictures are meant to be drawn.
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 
 // Tells its holder when an image list's contents change. The link and the
 // list forget each other when either one is destroyed.
@@ -18,14 +21,19 @@ public:
 
 private:
     friend class TImageList;
+
+// How an image list's pictures are meant to be drawn.
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
     TImageList* FSender = nullptr;
 };
 
 // A row of equally sized images, each with a mask that marks its
 // transparent pixels.
-class TImageList : public TPersistent {
+class TImageList : public TComponent {
 public:
-    explicit TImageList(int width = 16, int height = 16);
+    // 16 x 16 images.
+    explicit TImageList(TComponent* owner);
+    TImageList(int width, int height);
     ~TImageList() override;
 
     int Width() const { return FWidth; }
@@ -35,6 +43,8 @@ public:
     void SetWidth(int value) { SetSize(value, FHeight); }
     void SetHeight(int value) { SetSize(FWidth, value); }
     int Count() const { return static_cast<int>(FImages.size()); }
+    TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+    void SetDrawingStyle(TDrawingStyle value) { FDrawingStyle = value; }
 
     // Cuts `strip` into images from left to right (a partial image at the end
     // is dropped) and appends them; pixels of `maskColor` become
@@ -75,6 +85,7 @@ private:
 
     int FWidth;
     int FHeight;
+    TDrawingStyle FDrawingStyle = dsNormal;
     std::vector<Image> FImages;
     std::vector<TChangeLink*> FLinks;
 };

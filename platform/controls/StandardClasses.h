@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/controls/Control.h"
+
+#include <string>
+#include <vector>
+
+// Describes the published properties of the control layer's classes and
+// registers them for form descriptions. Runs once; later calls do nothing.
+void RegisterControlClasses();
+
+// The names of the cursor ids, for descriptions: "crHandPoint" and so on.
+std::string CursorToString(TCursor cursor);
+TCursor StringToCursor(const std::string& name);
