@@ -3,6 +3,9 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Strings.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Panel.h"
 #include "platform/core/ClassInfo.h"
@@ -32,6 +35,7 @@ const std::vector<std::string> kPositionNames = {"poDesigned", "poDefault", "poD
 const std::vector<std::string> kFontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 const std::vector<std::string> kPitchNames = {"fpDefault", "fpVariable", "fpFixed"};
 const std::vector<std::string> kDrawingStyleNames = {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"};
+const std::vector<std::string> kCheckStateNames = {"cbUnchecked", "cbChecked", "cbGrayed"};
 const std::vector<std::string> kCharsetNames = {"ANSI_CHARSET", "DEFAULT_CHARSET", "SYMBOL_CHARSET"};
 
 std::function<TColor(const std::string&)> ColorFromName() { return [](const std::string& s) { return StringToColor(s); }; }
@@ -169,6 +173,29 @@ void DescribeControls()
                       .String("Caption", &TControl::Caption, &TControl::SetCaption, "")
                       .Boolean("Default", &TButton::Default, &TButton::SetDefault, false)
                       .Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0)
+                      .Info());
+
+    DefineClass<TGraphicControl, TControl>("TGraphicControl");
+    RegisterClass(DefineClass<TLabel, TGraphicControl>("TLabel")
+                      .Enum<TAlignment>("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, kAlignmentNames,
+                                        taLeftJustify)
+                      .Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true)
+                      .String("Caption", &TControl::Caption, &TControl::SetCaption, "")
+                      .Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)
+                      .Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false)
+                      .Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false)
+                      .Info());
+    RegisterClass(DefineClass<TCheckBox, TCustomControl>("TCheckBox")
+                      .Enum<TAlignment>("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, kAlignmentNames,
+                                        taRightJustify)
+                      .Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, false)
+                      .String("Caption", &TControl::Caption, &TControl::SetCaption, "")
+                      .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
+                      .Enum<TCheckBoxState>("State", &TCheckBox::State, &TCheckBox::SetState, kCheckStateNames,
+                                            cbUnchecked)
+                      .Info());
+    RegisterClass(DefineClass<TGroupBox, TCustomControl>("TGroupBox")
+                      .String("Caption", &TControl::Caption, &TControl::SetCaption, "")
                       .Info());
 }
 

@@ -1,0 +1,38 @@
+// Form descriptions from outside: any text must be read or rejected with an
+// Exception, and whatever is read must write out to a description that
+// reads back.
+
+#include "platform/base/Exception.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/StandardClasses.h"
+#include "platform/core/FormReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool registered = (RegisterControlClasses(), true);
+    (void)registered;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string written;
+    {
+        auto form = std::make_unique<TForm>(nullptr);
+        try {
+            ReadComponentDescription(form.get(), text);
+            written = WriteComponentDescription(form.get());
+        } catch (const Exception&) {
+            return 0;
+        }
+    }
+    auto copy = std::make_unique<TForm>(nullptr);
+    try {
+        ReadComponentDescription(copy.get(), written);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "A written description did not read back: %s\n%s", e.Message().c_str(), written.c_str());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/StandardClasses.h"
+#include "platform/core/FormReader.h"
+#include "platform/graphics/Bitmap.h"
+#include "tests/support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+class StandardControls : public AppFixture {};
+
+TEST_F(StandardControls, CheckBoxFiresOnClickForCodeAndUserChanges)
+{
+    TForm* form = MakeForm(200, 100);
+    auto* box = new TCheckBox(form);
+    box->SetParent(form);
+    box->SetCaption("Flat groups");
+    int clicks = 0;
+    box->OnClick = [&](TObject*) { ++clicks; };
+    box->SetChecked(true);  // code: fires, as the demo relies on
+    EXPECT_EQ(clicks, 1);
+    box->SetChecked(true);  // unchanged: nothing
+    EXPECT_EQ(clicks, 1);
+    Settle();
+    Click(box, 5, 8);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(box->Focused());
+    TapKey(VK_SPACE);
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(clicks, 3);
+    // Pressed and released outside: no change.
+    Press(box, 5, 8);
+    Release(form, 150, 80);
+    EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(StandardControls, LabelSizesItselfToItsLines)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetCaption("One line");
+    TBitmap measure(1, 1);
+    measure.Canvas().SetFont(label->Font());
+    const TSize one = measure.Canvas().TextExtent("One line");
+    EXPECT_EQ(label->Width(), one.cx);
+    EXPECT_EQ(label->Height(), one.cy);
+    label->SetCaption("Right click on the OutBar \r\nto perform other actions");
+    EXPECT_EQ(label->Height(), 2 * one.cy);
+    EXPECT_EQ(label->Width(), std::max(measure.Canvas().TextWidth("Right click on the OutBar "),
+                                       measure.Canvas().TextWidth("to perform other actions")));
+
+    // Word wrap keeps the width and grows downwards.
+    label->SetWordWrap(true);
+    label->SetAutoSize(false);
+    label->SetWidth(96);
+    label->SetAutoSize(true);
+    label->SetCaption("Don't miss drag and drop implemented in the out bar.");
+    EXPECT_EQ(label->Width(), 96);
+    EXPECT_GE(label->Height(), 3 * one.cy);
+    // "&" marks the accelerator and takes no room.
+    label->SetWordWrap(false);
+    label->SetCaption("&File");
+    EXPECT_EQ(label->Width(), measure.Canvas().TextWidth("File"));
+}
+
+TEST_F(StandardControls, GroupBoxLaysOutItsChildrenBelowItsCaption)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* group = new TGroupBox(form);
+    group->SetParent(form);
+    group->SetCaption("Outbar properties");
+    auto* inner = new TCheckBox(form);
+    inner->SetParent(group);
+    inner->SetAlign(alTop);
+    TBitmap measure(1, 1);
+    measure.Canvas().SetFont(group->Font());
+    EXPECT_EQ(inner->Top(), measure.Canvas().TextHeight("0") + 1);
+    EXPECT_EQ(inner->Left(), 1);
+}
+
+TEST_F(StandardControls, DescriptionsBuildTheStandardControls)
+{
+    RegisterControlClasses();
+    auto* form = new TForm(&App());
+    ReadComponentDescription(form, R"(object Form9: TForm
+  object GroupBox2: TGroupBox
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 80
+    Caption = 'Outbar properties'
+    object chkFlat: TCheckBox
+      Left = 8
+      Top = 16
+      Caption = 'Flat groups'
+      Checked = True
+    end
+  end
+  object Label5: TLabel
+    Left = 8
+    Top = 100
+    Caption = 'Zarvo Company'
+    Font.Color = clNavy
+    Font.Height = -16
+    Font.Name = 'MS Sans Serif'
+    Font.Style = [fsBold]
+    ParentFont = False
+  end
+end
+)");
+    auto* check = dynamic_cast<TCheckBox*>(form->FindComponent("chkFlat"));
+    auto* label = dynamic_cast<TLabel*>(form->FindComponent("Label5"));
+    ASSERT_TRUE(check && label);
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(check->Parent(), form->FindComponent("GroupBox2"));
+    EXPECT_EQ(label->Font().Color(), clNavy);
+    EXPECT_EQ(label->Font().Height(), -16);
+    EXPECT_GT(label->Width(), 65);  // sized to its bold caption once loaded
+}
