@@ -15,13 +15,18 @@ namespace {
 
 constexpr int kSide = 1000;
 
+// The pixels of a bitmap filled directly, without a context: memory
+// allocated the same way as the other benchmarks' bitmaps, so that page and
+// cache effects weigh the same on both sides.
 void BM_PlainMemoryFill(benchmark::State& state)
 {
-    std::vector<TPixel> pixels(static_cast<std::size_t>(kSide) * kSide);
+    TBitmap bitmap(kSide, kSide);
+    TPixel* pixels = bitmap.Surface().Row(0);
+    const std::size_t count = static_cast<std::size_t>(kSide) * kSide;
     TPixel value = 0;
     for (auto _ : state) {
-        std::fill(pixels.begin(), pixels.end(), ++value);
-        benchmark::DoNotOptimize(pixels.data());
+        std::fill(pixels, pixels + count, ++value);
+        benchmark::DoNotOptimize(pixels);
         benchmark::ClobberMemory();
     }
 }

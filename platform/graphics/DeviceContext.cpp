@@ -191,6 +191,18 @@ void TDeviceContext::FillRectRop(const TRect& r, TColor rgb, TRop2 rop)
     }
 }
 
+void TDeviceContext::FillRectWithRow(const TRect& r, const TPixel* row)
+{
+    if (r.IsEmpty()) return;
+    const TPoint shift = LogicalToSurface({0, 0});
+    const TRect target = OffsetRect(r, shift.X, shift.Y);
+    for (const auto& v : VisibleRects()) {
+        const TRect area = Intersection(v, target);
+        for (int y = area.Top; y < area.Bottom; ++y)
+            std::copy_n(row + (area.Left - target.Left), area.Width(), FSurface->Row(y) + area.Left);
+    }
+}
+
 void TDeviceContext::FillSpan(int y, int x0, int x1, TColor rgb, TRop2 rop)
 {
     FillRectRop({x0, y, x1, y + 1}, rgb, rop);

@@ -69,6 +69,9 @@ public:
     void FillRect(const TRect& r, TColor rgb);
     void FillRectRop(const TRect& r, TColor rgb, TRop2 rop);
     void FillSpan(int y, int x0, int x1, TColor rgb, TRop2 rop);  // x1 exclusive
+    // Fills every row of `r` with the same pixels: `row` holds r.Width()
+    // pixels, the first one for r.Left.
+    void FillRectWithRow(const TRect& r, const TPixel* row);
     void SetPixel(TPoint p, TColor rgb, TRop2 rop = R2_COPYPEN);
     // The pixel at p as RGB, or clNone outside the surface.
     TColor GetPixel(TPoint p) const;
