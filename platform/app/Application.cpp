@@ -1,11 +1,11 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/ApplicationClasses.h"
 #include "platform/app/HintWindow.h"
 #include "platform/app/MessageBox.h"
 #include "platform/app/Shell.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Screen.h"
-#include "platform/controls/StandardClasses.h"
 #include "platform/core/Backend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
@@ -37,7 +37,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    RegisterControlClasses();
+    RegisterStandardClasses();
     Handle();
 }
 

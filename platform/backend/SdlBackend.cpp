@@ -26,6 +26,31 @@ Exception DisplayError(const std::string& what)
     return Exception(what + ": " + SDL_GetError());
 }
 
+// Without a display SDL may quietly pick its off-screen driver, where a
+// desktop program would run unseen; only a program that names that driver
+// gets it.
+bool FellBackOffScreen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver && std::strcmp(driver, "offscreen") == 0 && !(requested && std::strstr(requested, "offscreen"));
+}
+
+// A busy display server now and then refuses a connection, so a failed
+// start is tried again a few times before the display counts as missing.
+bool StartVideo()
+{
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) SDL_Delay(20);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+        if (!FellBackOffScreen()) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the display could not be reached");
+    }
+    return false;
+}
+
 bool HasCaption(const TWindow& window)
 {
     return (window.Style() & WS_CAPTION) == WS_CAPTION;
@@ -187,7 +212,7 @@ TSdlBackend::TSdlBackend()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw DisplayError("Cannot open the display");
+    if (!StartVideo()) throw DisplayError("Cannot open the display");
     gBackendOpen = true;
     SDL_StartTextInput();
 }
@@ -210,7 +235,7 @@ bool TSdlBackend::DisplayAvailable()
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
     // Counted by SDL, so this leaves an open backend's display alone.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!StartVideo()) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }

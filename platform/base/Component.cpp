@@ -140,7 +140,14 @@ void TComponent::DestroyComponents()
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         Remove(last);
-        last->DeleteOnce();
+        if (last->FRunningCode > 0) {
+            // Its own code is still on the stack (a handler freed the
+            // owner): it goes when that code returns.
+            last->Destroying();
+            last->FFreePending = true;
+        } else {
+            last->DeleteOnce();
+        }
     }
 }
 

@@ -76,6 +76,9 @@ public:
     // Called once after the whole description this component was read from
     // has been read.
     virtual void Loaded();
+    // Whether the component is written inside another one (its parent)
+    // rather than at its owner's level.
+    virtual bool HasParent() const { return false; }
 
     // Reads this component's properties and children from the reader's
     // current description object.

@@ -3,6 +3,7 @@
 #include "platform/base/Exception.h"
 #include "platform/controls/DragManager.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Input.h"
 #include "platform/core/Painting.h"
@@ -209,6 +210,20 @@ void TControl::SetParentShowHint(bool value)
     if (value && FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
+void TControl::SetPopupMenu(TPopupMenu* value)
+{
+    if (FPopupMenu == value) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = value;
+    if (value) value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
 void TControl::SetText(const std::string& value)
 {
     if (Text() == value) return;
@@ -366,6 +381,11 @@ void TControl::WMMouseButton(TMessage& message)
     case WM_RBUTTONUP:
         DefaultHandler(message);
         DoMouseUp(message, mbRight);
+        if (FPopupMenu && FPopupMenu->AutoPopup() && !ComponentState().Contains(csDesigning)) {
+            const TPoint at = ClientToScreen(PointFromLParam(message.LParam));
+            FPopupMenu->SetPopupComponent(this);
+            FPopupMenu->Popup(at.X, at.Y);
+        }
         break;
     case WM_MBUTTONDOWN:
         DefaultHandler(message);

@@ -12,6 +12,7 @@
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 class TWindow;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -151,6 +152,10 @@ public:
     bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool value);
 
+    // Shown on a right click when the menu's AutoPopup is on.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* value);
+
     // The control's text: its caption or, for editing controls, its contents.
     const std::string& Caption() const { return FText; }
     void SetCaption(const std::string& value) { SetText(value); }
@@ -204,6 +209,8 @@ public:
     // Takes the parent from the reader before the properties are read, and
     // the values it inherits from the parent after.
     void ReadState(TReader& reader) override;
+    bool HasParent() const override { return true; }
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     friend class TWinControl;
@@ -254,6 +261,7 @@ private:
     std::string FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;
+    TPopupMenu* FPopupMenu = nullptr;
 };
 
 // Routes the mouse to `control` until released with null. A windowless

@@ -3,6 +3,7 @@
 #include "platform/base/Exception.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/Input.h"
+#include "platform/core/Window.h"
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
 {
@@ -160,7 +161,9 @@ int TCustomForm::ShowModal()
     // Whatever mode the active window was in (a drag, a held button) ends
     // before the modal window takes over, and every other form waits until
     // this one is done.
-    if (HWND active = GetActiveWindow()) SendMessage(active, WM_CANCELMODE);
+    const HWND previousActive = GetActiveWindow();
+    const HWND previousFocus = GetFocus();
+    if (previousActive) SendMessage(previousActive, WM_CANCELMODE);
     if (GetCapture()) SendMessage(GetCapture(), WM_CANCELMODE);
     std::vector<HWND> disabled;
     for (HWND top : TopLevelWindows())
@@ -178,6 +181,9 @@ int TCustomForm::ShowModal()
     }
     for (HWND top : disabled) EnableWindow(top, true);
     Hide();
+    // The window that was active before takes the keyboard back.
+    if (IsWindow(previousActive)) SetActiveWindow(previousActive);
+    if (IsWindow(previousFocus)) ::SetFocus(previousFocus);
     if (FModalResult == mrNone) FModalResult = mrCancel;
     return FModalResult;
 }
@@ -241,7 +247,7 @@ void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
     TWinControl::GetChildren(proc, root);
     if (root != this) return;
     for (int i = 0; i < ComponentCount(); ++i)
-        if (!dynamic_cast<TControl*>(Components(i))) proc(Components(i));
+        if (!Components(i)->HasParent()) proc(Components(i));
 }
 
 void TCustomForm::Dispatch(TMessage& message)

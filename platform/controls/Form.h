@@ -11,6 +11,8 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // A top-level window: its caption is the window title, its size includes the
 // frame, and it keeps track of the control that has the keyboard focus.
 class TCustomForm : public TWinControl {
+    friend class TWinControl;
+
 public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
@@ -73,7 +75,8 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
     void Dispatch(TMessage& message) override;
-    // The form's controls, then the components it owns that are no controls.
+    // The form's controls, then the components it owns that are written
+    // inside no other one.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:

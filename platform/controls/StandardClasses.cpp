@@ -4,8 +4,11 @@
 #include "platform/base/Strings.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Panel.h"
 #include "platform/core/ClassInfo.h"
@@ -35,6 +38,7 @@ const std::vector<std::string> kPositionNames = {"poDesigned", "poDefault", "poD
 const std::vector<std::string> kFontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 const std::vector<std::string> kPitchNames = {"fpDefault", "fpVariable", "fpFixed"};
 const std::vector<std::string> kDrawingStyleNames = {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"};
+const std::vector<std::string> kComboStyleNames = {"csDropDown", "csDropDownList"};
 const std::vector<std::string> kCheckStateNames = {"cbUnchecked", "cbChecked", "cbGrayed"};
 const std::vector<std::string> kCharsetNames = {"ANSI_CHARSET", "DEFAULT_CHARSET", "SYMBOL_CHARSET"};
 
@@ -112,6 +116,7 @@ void DescribeControls()
         .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, std::nullopt,
                  [](TControl& c) { return !c.ParentShowHint(); })
         .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
+        .Reference<TPopupMenu>("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
         .Event("OnClick", &TControl::OnClick)
         .Event("OnDblClick", &TControl::OnDblClick)
         .Event("OnDragDrop", &TControl::OnDragDrop)
@@ -196,6 +201,39 @@ void DescribeControls()
                       .Info());
     RegisterClass(DefineClass<TGroupBox, TCustomControl>("TGroupBox")
                       .String("Caption", &TControl::Caption, &TControl::SetCaption, "")
+                      .Info());
+
+    DefineClass<TCustomListBox, TCustomControl>("TCustomListBox")
+        .Enum<TBorderStyle>("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle,
+                            kBorderStyleNames, bsSingle)
+        .Integer("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight)
+        .Object("Items", &TCustomListBox::Items);
+    RegisterClass(DefineClass<TListBox, TCustomListBox>("TListBox").Info());
+
+    DefineClass<TCustomComboBox, TCustomControl>("TCustomComboBox")
+        .Integer("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
+        .Integer("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight)
+        .Object("Items", &TCustomComboBox::Items)
+        .Integer("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1)
+        .Enum<TComboBoxStyle>("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, kComboStyleNames, csDropDown)
+        .String("Text", &TControl::Text, &TControl::SetText, "")
+        .Event("OnChange", &TCustomComboBox::OnChange)
+        .Event("OnCloseUp", &TCustomComboBox::OnCloseUp)
+        .Event("OnDropDown", &TCustomComboBox::OnDropDown);
+    RegisterClass(DefineClass<TComboBox, TCustomComboBox>("TComboBox").Info());
+
+    RegisterClass(DefineClass<TMenuItem, TComponent>("TMenuItem")
+                      .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption, "")
+                      .Boolean("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
+                      .Boolean("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
+                      .Integer("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex, 0)
+                      .Boolean("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem, false)
+                      .Boolean("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
+                      .Event("OnClick", &TMenuItem::OnClick)
+                      .Info());
+    RegisterClass(DefineClass<TPopupMenu, TComponent>("TPopupMenu")
+                      .Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
+                      .Event("OnPopup", &TPopupMenu::OnPopup)
                       .Info());
 }
 

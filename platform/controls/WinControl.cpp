@@ -659,6 +659,14 @@ void TWinControl::WMKey(TMessage& message)
     auto key = static_cast<std::uint16_t>(message.WParam);
     const TShiftState shift = KeyboardShiftState();
     const bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN;
+    // A form with KeyPreview sees its controls' keys first and may take them.
+    if (TCustomForm* form = GetParentForm(this); form && form != this && form->KeyPreview()) {
+        if (down)
+            form->KeyDown(key, shift);
+        else
+            form->KeyUp(key, shift);
+        if (key == 0) return;
+    }
     if (down) {
         // The form gets the keys of dialog navigation first, unless this
         // control handles them itself.
@@ -678,6 +686,10 @@ void TWinControl::WMKey(TMessage& message)
 void TWinControl::WMChar(TMessage& message)
 {
     auto ch = static_cast<char32_t>(message.WParam);
+    if (TCustomForm* form = GetParentForm(this); form && form != this && form->KeyPreview()) {
+        form->KeyPress(ch);
+        if (ch == 0) return;
+    }
     KeyPress(ch);
     if (ch == 0) return;
     message.WParam = static_cast<std::intptr_t>(ch);

@@ -132,6 +132,7 @@ protected:
 
 private:
     friend class TControl;
+    friend class TCustomForm;
     void MainWndProc(TMessage& message);
     std::string GetWindowText() const;
     bool IsControlMouseMsg(TMessage& message);

@@ -229,17 +229,24 @@ public:
     template <typename F>
     TClassBuilder& Event(const std::string& name, F C::*field)
     {
+        return EventWithSetter<F>(name, [field](C& object, const F& handler) { object.*field = handler; });
+    }
+
+    // An event with a setter of its own instead of a public field.
+    template <typename F, typename Set>
+    TClassBuilder& EventWithSetter(const std::string& name, Set set)
+    {
         TPropertyInfo p;
         p.Name = name;
-        p.Read = [field, name](TPersistent& o, const TDescriptionValue& v, TReadContext& context) {
+        p.Read = [set, name](TPersistent& o, const TDescriptionValue& v, TReadContext& context) {
             if (v.Kind != TDescriptionValue::Identifier) ClassInfoDetail::WrongKind(v, name, "a handler name");
             C* object = &static_cast<C&>(o);
-            context.BindEvent(v.Text, v.Line, [object, field, name, v](const std::any& handler) {
+            context.BindEvent(v.Text, v.Line, [object, set, name, v](const std::any& handler) {
                 const F* typed = std::any_cast<F>(&handler);
                 if (!typed)
                     throw EParserError("Line " + std::to_string(v.Line) + ": the handler " + v.Text +
                                        " does not fit the event " + name);
-                object->*field = *typed;
+                std::invoke(set, *object, *typed);
                 if (auto* component = dynamic_cast<TComponent*>(object)) component->SetEventName(name, v.Text);
             });
         };

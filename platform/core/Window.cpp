@@ -25,7 +25,7 @@ TRect WindowFrameInsets(unsigned style, unsigned exStyle, bool topLevel)
     if (topLevel && (style & WS_CAPTION) == WS_CAPTION) caption = TFrameMetrics::CaptionHeight;
     if (style & WS_THICKFRAME)
         border = TFrameMetrics::SizingBorder;
-    else if (topLevel && (style & (WS_CAPTION | WS_DLGFRAME)))
+    else if (topLevel && (style & WS_DLGFRAME))  // a caption includes the dialog frame
         border = TFrameMetrics::FixedBorder;
     else if (style & WS_BORDER)
         border = 1;
@@ -183,9 +183,17 @@ HWND CreateWindowEx(unsigned exStyle, unsigned classStyle, const std::string& te
     auto& manager = TWindowManager::Instance();
     manager.Register(window);
     if (!parent) {
-        window->FSurface = std::make_unique<TSurface>(std::max(bounds.Width(), 0), std::max(bounds.Height(), 0),
-                                                      PixelFromRGB(ColorToRGB(clBtnFace)));
-        if (Backend()) Backend()->WindowCreated(window);
+        try {
+            window->FSurface = std::make_unique<TSurface>(std::max(bounds.Width(), 0), std::max(bounds.Height(), 0),
+                                                          PixelFromRGB(ColorToRGB(clBtnFace)));
+            if (Backend()) Backend()->WindowCreated(window);
+        } catch (...) {
+            // The window never existed as far as anyone else knows.
+            if (Backend()) Backend()->WindowDestroyed(window);
+            manager.Unregister(window);
+            delete window;
+            throw;
+        }
     }
     // The new window is in LParam: its procedure may not know it yet.
     SendMessage(window, WM_CREATE, 0, reinterpret_cast<std::intptr_t>(window));

@@ -21,9 +21,6 @@ public:
 
 private:
     friend class TImageList;
-
-// How an image list's pictures are meant to be drawn.
-enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
     TImageList* FSender = nullptr;
 };
 
