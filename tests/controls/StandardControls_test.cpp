@@ -120,3 +120,77 @@ end
     EXPECT_EQ(label->Font().Height(), -16);
     EXPECT_GT(label->Width(), 65);  // sized to its bold caption once loaded
 }
+
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/ScrollBar.h"
+
+TEST_F(StandardControls, ScreenshotOfADialogWithOneOfEachControl)
+{
+    TForm* form = MakeForm(420, 250);
+    form->SetCaption("Standard controls");
+    form->Font().SetName("Tahoma");
+    form->Font().SetHeight(-11);
+    const auto place = [&](TControl* c, TWinControl* parent, int x, int y, int w, int h) {
+        c->SetParent(parent);
+        c->SetBounds(x, y, w, h);
+    };
+    auto* group = new TGroupBox(form);
+    place(group, form, 8, 8, 200, 110);
+    group->SetCaption("Options");
+    auto* check = new TCheckBox(form);
+    place(check, group, 10, 20, 150, 17);
+    check->SetCaption("Flat groups");
+    check->SetChecked(true);
+    auto* check2 = new TCheckBox(form);
+    place(check2, group, 10, 42, 150, 17);
+    check2->SetCaption("Colored hottracking");
+    auto* label = new TLabel(form);
+    place(label, group, 10, 68, 60, 13);
+    label->SetCaption("&View style:");
+    auto* combo = new TComboBox(form);
+    place(combo, group, 80, 64, 110, 21);
+    combo->SetStyle(csDropDownList);
+    combo->Items().SetItems({"Icon", "Small Icon"});
+    combo->SetItemIndex(0);
+    auto* edit = new TEdit(form);
+    place(edit, form, 220, 14, 190, 21);
+    edit->SetText("Zarvo Company");
+    auto* list = new TListBox(form);
+    place(list, form, 220, 44, 190, 74);
+    list->Items().SetItems({"Inbox", "Calendar", "Contacts", "Tasks", "Notes", "Deleted Items"});
+    list->SetItemIndex(1);
+    auto* memo = new TMemo(form);
+    place(memo, form, 8, 126, 300, 80);
+    memo->SetScrollBars(ssVertical);
+    memo->Lines().SetText("You can put any control inside a group bar.\r\nAnd not only one control.\r\nLine three\r\n"
+                          "Line four\r\nLine five\r\nLine six");
+    auto* bar = new TScrollBar(form);
+    place(bar, form, 8, 214, 300, 17);
+    auto* ok = new TButton(form);
+    place(ok, form, 320, 150, 90, 25);
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    auto* cancel = new TButton(form);
+    place(cancel, form, 320, 182, 90, 25);
+    cancel->SetCaption("Cancel");
+    auto* status = new TPanel(form);
+    status->SetParent(form);
+    status->SetAlign(alBottom);
+    status->SetHeight(16);
+    status->SetBevelOuter(bvLowered);
+    status->SetAlignment(taLeftJustify);
+    status->SetCaption(" Ready");
+    Settle();
+    edit->SetFocus();
+    Settle();
+    const std::string path = Screenshot(form, "standard-controls");
+    EXPECT_FALSE(path.empty());
+    // Every control painted: none of the form's face shows inside them.
+    EXPECT_EQ(Pixel(list, 50, 40), ColorToRGB(clWindow));
+    EXPECT_EQ(Pixel(edit, 150, 10), ColorToRGB(clWindow));
+}
