@@ -261,4 +261,5 @@ void RegisterControlClasses()
     DescribeGraphics();
     DescribeComponents();
     DescribeControls();
+    RegisterListClasses();
 }

@@ -8,6 +8,8 @@
 // Describes the published properties of the control layer's classes and
 // registers them for form descriptions. Runs once; later calls do nothing.
 void RegisterControlClasses();
+// The tree and list views, with their nodes, items and columns.
+void RegisterListClasses();
 
 // The names of the cursor ids, for descriptions: "crHandPoint" and so on.
 std::string CursorToString(TCursor cursor);

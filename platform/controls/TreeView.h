@@ -153,7 +153,6 @@ public:
     void Assign(const TPersistent* source) override;
 
 private:
-    friend class TTreeNode;
     friend class TCustomTreeView;
 
     TTreeNode* InsertNode(TTreeNode* parent, int index, const std::string& text);

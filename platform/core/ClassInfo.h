@@ -226,9 +226,10 @@ public:
 
     // An event bound by name to a handler that the root declared with
     // DeclareMethod; F is the event's std::function type.
-    template <typename F>
-    TClassBuilder& Event(const std::string& name, F C::*field)
+    template <typename F, typename Owner>
+    TClassBuilder& Event(const std::string& name, F Owner::*field)
     {
+        static_assert(std::is_base_of_v<Owner, C>);
         return EventWithSetter<F>(name, [field](C& object, const F& handler) { object.*field = handler; });
     }
 

@@ -121,3 +121,78 @@ TEST_F(DescribedControls, RightClickShowsTheControlsPopupMenu)
     delete menu;  // the list forgets it
     EXPECT_EQ(list->PopupMenu(), nullptr);
 }
+
+#include "platform/controls/ListView.h"
+#include "platform/controls/TreeView.h"
+
+TEST_F(DescribedControls, TreeNodesListItemsAndColumnsReadAndWriteBack)
+{
+    RegisterStandardClasses();
+    auto* form = new TForm(&App());
+    ReadComponentDescription(form, R"(object Form8: TForm
+  object TreeView1: TTreeView
+    Indent = 19
+    Items = <
+      item
+        Text = 'Products'
+        Items = <
+          item
+            Text = 'Out bar'
+          end
+          item
+            Text = 'Group bar'
+            ImageIndex = 2
+          end>
+      end
+      item
+        Text = 'Ordering Benefits'
+      end>
+  end
+  object lvMessages: TListView
+    ViewStyle = vsReport
+    HideSelection = False
+    Columns = <
+      item
+        Caption = 'From'
+        Width = 100
+      end
+      item
+        Caption = 'Subject'
+        Width = 150
+      end>
+    Items = <
+      item
+        Caption = 'Zarvo Company'
+        SubItems.Strings = (
+          'Welcome to Zarvo Outbar Controls'
+          '4.04.99')
+      end>
+  end
+end
+)");
+    auto* tree = dynamic_cast<TTreeView*>(form->FindComponent("TreeView1"));
+    auto* list = dynamic_cast<TListView*>(form->FindComponent("lvMessages"));
+    ASSERT_TRUE(tree && list);
+    ASSERT_EQ(tree->Items().Count(), 4);
+    TTreeNode* products = tree->Items().GetFirstNode();
+    EXPECT_EQ(products->Text(), "Products");
+    ASSERT_EQ(products->Count(), 2);
+    EXPECT_EQ(products->Item(1)->ImageIndex(), 2);
+    EXPECT_EQ(products->GetNextSibling()->Text(), "Ordering Benefits");
+    EXPECT_EQ(list->ViewStyle(), vsReport);
+    ASSERT_EQ(list->Columns().Count(), 2);
+    EXPECT_EQ(list->Columns().Items(1)->Width(), 150);
+    ASSERT_EQ(list->Items().Count(), 1);
+    EXPECT_EQ(list->Items().Item(0)->SubItems()[1], "4.04.99");
+
+    const std::string written = WriteComponentDescription(form);
+    auto copy = std::make_unique<TForm>(nullptr);
+    ReadComponentDescription(copy.get(), written);
+    EXPECT_EQ(WriteComponentDescription(copy.get()), written);
+
+    // A misspelt item property is named with its line.
+    auto other = std::make_unique<TForm>(nullptr);
+    EXPECT_THROW(ReadComponentDescription(other.get(), "object F: TForm\n  object T: TTreeView\n    Items = <\n"
+                                                      "      item\n        Txt = 'x'\n      end>\n  end\nend\n"),
+                 EParserError);
+}

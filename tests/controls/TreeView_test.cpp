@@ -416,6 +416,49 @@ TEST_F(TreeView, CollapsingMovesAHiddenSelectionToTheCollapsedNode)
     EXPECT_EQ(Text(tree->Selected()), "F");
 }
 
+TEST_F(TreeView, HandlersMayDeleteTheNodesTheyAreToldAbout)
+{
+    TTreeView* tree = MakeTree(kOutline);
+    const auto consistent = [&] {
+        int walked = 0;
+        for (TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext()) ++walked;
+        return walked == tree->Items().Count();
+    };
+    tree->OnExpanding = [](TObject*, TTreeNode* node, bool&) { node->Delete(); };
+    Find(tree, "A")->Expand(false);
+    EXPECT_EQ(Walk(tree->Items().GetFirstNode(), &TTreeNode::GetNext), "F G H");
+    tree->FullExpand();
+    EXPECT_TRUE(consistent());
+
+    tree->OnExpanding = nullptr;
+    tree->Items().Clear();
+    Build(tree, kOutline);
+    tree->OnChanging = [&](TObject*, TTreeNode*, bool&) { tree->Items().Clear(); };
+    tree->SetSelected(Find(tree, "H"));
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Items().Count(), 0);
+
+    // Each node selected deletes itself, which selects the next one.
+    tree->OnChanging = nullptr;
+    Build(tree, kOutline);
+    tree->OnChange = [](TObject*, TTreeNode* node) {
+        if (node) node->Delete();
+    };
+    ClickText(tree, Find(tree, "A"));
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Items().Count(), 0);
+
+    tree->OnChange = nullptr;
+    Build(tree, kOutline);
+    tree->OnEdited = [](TObject*, TTreeNode* node, std::string&) { node->Delete(); };
+    ASSERT_TRUE(tree->EditText(Find(tree, "F")));
+    Type("x");
+    TapKey(VK_RETURN);
+    EXPECT_EQ(Walk(tree->Items().GetFirstNode(), &TTreeNode::GetNext), "A B C D E H");
+    EXPECT_TRUE(consistent());
+    Settle();
+}
+
 TEST_F(TreeView, RowsAreAsHighAsTheFontOrThePictures)
 {
     TTreeView* tree = MakeTree(kOutline);
