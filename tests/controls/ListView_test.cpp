@@ -2,6 +2,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/core/Input.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/Bitmap.h"
@@ -560,9 +561,9 @@ TEST_F(ListViewTest, ImageListsAreSentToTheListAndForgottenWhenFreed)
     list->WindowProc = [list](TMessage& message) { list->WndProc(message); };
 }
 
-TEST_F(ListViewTest, ScreenshotOfAnIconListAndAReport)
+TEST_F(ListViewTest, ScreenshotOfAnIconListAReportAndATree)
 {
-    TForm* form = MakeForm(420, 200);
+    TForm* form = MakeForm(560, 200);
     form->SetColor(clBtnFace);
     // Four 32 x 32 pictures and their 16 x 16 versions, on a magenta mask.
     TImageList large(32, 32), small(16, 16);
@@ -615,6 +616,19 @@ TEST_F(ListViewTest, ScreenshotOfAnIconListAndAReport)
         item->SubItems().Add(std::to_string((i + 1) * 37) + " KB");
         item->SubItems().Add(i % 2 ? "Text" : "Picture");
     }
+    auto* tree = new TTreeView(form);
+    tree->SetParent(form);
+    tree->SetBounds(420, 8, 132, 184);
+    tree->SetImages(&small);
+    TTreeNode* root = tree->Items().AddChild(nullptr, "Outbar Today");
+    const char* folders[] = {"Calendar", "Contacts", "Deleted Items", "Drafts", "Inbox", "Journal", "Notes"};
+    for (int i = 0; i < 7; ++i) {
+        TTreeNode* node = tree->Items().AddChild(root, folders[i]);
+        node->SetImageIndex(i % 4);
+        node->SetSelectedIndex(i % 4);
+    }
+    tree->FullExpand();
+    tree->SetSelected(root->Item(4));
     Settle();
     report->SetFocus();
     report->SetSelected(report->Items()[1]);
