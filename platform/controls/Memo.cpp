@@ -1,5 +1,6 @@
 #include "platform/controls/Memo.h"
 
+#include "platform/base/FlagScope.h"
 #include "platform/base/Utf8.h"
 
 namespace {
@@ -7,17 +8,6 @@ namespace {
 constexpr int kWheelNotch = 120;
 constexpr int kRowsPerNotch = 3;
 
-// Sets a flag for one scope, however the scope is left.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/controls/TreeView.h"
 
+#include "platform/base/FlagScope.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ScrollBar.h"
@@ -24,17 +25,6 @@ constexpr int kWheelDelta = 120;
 constexpr int kRowsPerNotch = 3;
 constexpr int kMinEditorWidth = 40;
 
-// Clears a flag when the scope ends, however it ends.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 }  // namespace
 

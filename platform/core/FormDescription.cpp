@@ -1,6 +1,7 @@
 #include "platform/core/FormDescription.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/Utf8.h"
 
 #include <cctype>
 #include <charconv>
@@ -227,29 +228,10 @@ private:
                 const auto [end, error] = std::from_chars(FText.data() + start, FText.data() + FPos, code);
                 if (start == FPos || error != std::errc() || end != FText.data() + FPos || code > 0x10FFFF)
                     Fail("expected a character code after '#'");
-                AppendUtf8(out, code);
+                out += EncodeUtf8(code);
             }
         }
         if (!any) Fail("expected a string");
-    }
-
-    static void AppendUtf8(std::string& out, unsigned cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
     }
 
     void ParseNumber(TDescriptionValue& value)
