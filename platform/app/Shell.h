@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-enum : int { SW_SHOWNORMAL_ = 1 };
-
 // Results of ShellExecute: greater than 32 means it was started.
 enum : int { SE_ERR_FNF = 2, SE_ERR_ACCESSDENIED = 5, SE_ERR_NOASSOC = 31, SHELL_EXECUTE_OK = 42 };
 
