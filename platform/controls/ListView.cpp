@@ -247,15 +247,15 @@ void TCustomListView::Notification(TComponent* component, TOperation operation)
     TCustomControl::Notification(component, operation);
     if (operation != opRemove) return;
     // The list is being destroyed: it has dropped its links already, so
-    // only the pointers are forgotten here.
-    if (component == FLargeImages) {
-        FLargeImages = nullptr;
-        Perform(LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
-    }
-    if (component == FSmallImages) {
-        FSmallImages = nullptr;
-        Perform(LVM_SETIMAGELIST, LVSIL_SMALL, 0);
-    }
+    // only the pointers are forgotten here. Both are forgotten before either
+    // message goes out, since one list may serve as both and must not be
+    // asked for its sizes while it is being destroyed.
+    const bool large = component == FLargeImages;
+    const bool small = component == FSmallImages;
+    if (large) FLargeImages = nullptr;
+    if (small) FSmallImages = nullptr;
+    if (large) Perform(LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
+    if (small) Perform(LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TListItem* TCustomListView::Selected() const
