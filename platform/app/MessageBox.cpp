@@ -68,12 +68,12 @@ protected:
     }
 };
 
-struct ButtonSpec {
+struct ButtonChoice {
     const char* Caption;
     int Result;
 };
 
-std::vector<ButtonSpec> ButtonsFor(unsigned flags)
+std::vector<ButtonChoice> ButtonsFor(unsigned flags)
 {
     switch (flags & 0xF) {
     case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
@@ -102,8 +102,8 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
         measure.Canvas().SetFont(form->Font());
         DrawText(measure.Canvas().Handle(), text, textRect, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     }
-    const std::vector<ButtonSpec> specs = ButtonsFor(flags);
-    const int buttonsWidth = static_cast<int>(specs.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    const std::vector<ButtonChoice> choices = ButtonsFor(flags);
+    const int buttonsWidth = static_cast<int>(choices.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
     const int clientWidth = std::max(textLeft + textRect.Width() + kMargin, buttonsWidth + 2 * kMargin);
     const int bodyHeight = std::max(textRect.Height(), iconKind ? kIconSize : 0);
     const int clientHeight = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
@@ -118,21 +118,21 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     label->SetParent(form.get());
 
     int x = (clientWidth - buttonsWidth) / 2;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
         auto* button = new TButton(form.get());
         button->SetBounds(x, clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
-        button->SetCaption(specs[i].Caption);
-        button->SetModalResult(specs[i].Result);
+        button->SetCaption(choices[i].Caption);
+        button->SetModalResult(choices[i].Result);
         button->SetDefault(i == 0);
-        button->SetCancel(specs[i].Result == IDCANCEL || specs.size() == 1);
+        button->SetCancel(choices[i].Result == IDCANCEL || choices.size() == 1);
         button->SetParent(form.get());
         if (i == 0) form->SetActiveControl(button);
         x += kButtonWidth + kButtonGap;
     }
     const int result = form->ShowModal();
     if (result == mrCancel) {
-        const bool hasCancel = std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.Result == IDCANCEL; });
-        if (!hasCancel) return specs.size() == 1 ? IDOK : IDNO;
+        const bool hasCancel = std::any_of(choices.begin(), choices.end(), [](const ButtonChoice& s) { return s.Result == IDCANCEL; });
+        if (!hasCancel) return choices.size() == 1 ? IDOK : IDNO;
     }
     return result;
 }

@@ -37,6 +37,9 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Division rounding toward negative infinity (b > 0).
+constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 constexpr TPoint Point(int x, int y) { return {x, y}; }
 constexpr TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 constexpr TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }

@@ -234,10 +234,7 @@ void TCustomComboBox::SetBounds(int left, int top, int width, int)
 void TCustomComboBox::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
-    if (Ctl3D())
-        params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        params.Style |= WS_BORDER;
+    AddBorder(params);
 }
 
 TRect TCustomComboBox::ButtonRect()

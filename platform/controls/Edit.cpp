@@ -579,12 +579,7 @@ void TCustomEdit::PaintRow(HDC dc, int row, int y, bool showSelection)
 void TCustomEdit::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    if (FBorderStyle == bsSingle) AddBorder(params);
 }
 
 void TCustomEdit::Resize()

@@ -19,14 +19,8 @@ constexpr int kMinThumb = 8;
 constexpr unsigned kRepeatTimer = 1;
 constexpr unsigned kRepeatDelay = 400;
 constexpr unsigned kRepeatInterval = 50;
-constexpr int kWheelDelta = 120;
 constexpr int kRowsPerNotch = 3;
 constexpr int kTextIndent = 2;
-
-int FloorDiv(int a, int b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 char32_t FoldCase(char32_t c)
 {
@@ -340,12 +334,7 @@ void TCustomListBox::MeasureFont()
 void TCustomListBox::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    if (FBorderStyle == bsSingle) AddBorder(params);
 }
 
 void TCustomListBox::Paint()
@@ -472,8 +461,8 @@ void TCustomListBox::KeyPress(char32_t& key)
 void TCustomListBox::WMMouseWheel(TMessage& message)
 {
     FWheelDelta += static_cast<std::int16_t>(HIWORD(message.WParam));
-    const int notches = FWheelDelta / kWheelDelta;
-    FWheelDelta %= kWheelDelta;
+    const int notches = FWheelDelta / WHEEL_DELTA;
+    FWheelDelta %= WHEEL_DELTA;
     SetTopIndex(FTopIndex - notches * kRowsPerNotch);
     message.Result = 1;
 }

@@ -24,13 +24,7 @@ constexpr int kColumnTextIndent = 6;  // report columns
 constexpr int kMinEditorWidth = 60;
 constexpr unsigned kEditTimer = 1;
 constexpr unsigned kEditDelay = 500;
-constexpr int kWheelDelta = 120;
 constexpr int kLinesPerNotch = 3;
-
-int FloorDiv(int a, int b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 TItemChange ItemChangeOf(unsigned changed)
 {
@@ -834,12 +828,7 @@ void TCustomListView::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
     params.Style |= WS_CLIPCHILDREN | PropertyStyle();
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    if (FBorderStyle == bsSingle) AddBorder(params);
 }
 
 void TCustomListView::CreateWnd()
@@ -1161,7 +1150,7 @@ void TCustomListView::Dispatch(TMessage& message)
         }
         break;
     case WM_MOUSEWHEEL: {
-        const int notches = static_cast<std::int16_t>(HIWORD(message.WParam)) / kWheelDelta;
+        const int notches = static_cast<std::int16_t>(HIWORD(message.WParam)) / WHEEL_DELTA;
         const TLayout layout = Layout();
         if (layout.ColumnMajor && layout.Type != LVS_ICON)
             Perform(LVM_SCROLL, -notches * layout.Cell.cx, 0);

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kWheelNotch = 120;
 constexpr int kRowsPerNotch = 3;
 
 
@@ -206,8 +205,8 @@ bool TCustomMemo::WantsKey(std::uint16_t key)
 void TCustomMemo::WMMouseWheel(TMessage& message)
 {
     FWheelDelta += static_cast<std::int16_t>(HIWORD(message.WParam));
-    const int rows = FWheelDelta * kRowsPerNotch / kWheelNotch;
-    FWheelDelta -= rows * kWheelNotch / kRowsPerNotch;
+    const int rows = FWheelDelta * kRowsPerNotch / WHEEL_DELTA;
+    FWheelDelta -= rows * WHEEL_DELTA / kRowsPerNotch;
     // Turning the wheel away from the user shows the rows above.
     if (rows != 0) SetTopRow(TopRow() - rows);
     message.Result = 1;

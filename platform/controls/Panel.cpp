@@ -71,12 +71,7 @@ void TCustomPanel::SetAlignment(TAlignment value)
 void TCustomPanel::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    if (FBorderStyle == bsSingle) AddBorder(params);
     if (!FFullRepaint) params.ClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 

@@ -21,7 +21,6 @@ constexpr unsigned kEditTimer = 1;
 constexpr int kTextPadding = 2;  // inside the text cell, left and right
 constexpr int kImageGap = 1;     // between the picture and the text cell
 constexpr int kButtonSize = 9;
-constexpr int kWheelDelta = 120;
 constexpr int kRowsPerNotch = 3;
 constexpr int kMinEditorWidth = 40;
 
@@ -1026,12 +1025,7 @@ void TCustomTreeView::CreateParams(TCreateParams& params)
     TCustomControl::CreateParams(params);
     // The scroll bars and the editor paint themselves.
     params.Style |= WS_CLIPCHILDREN;
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    if (FBorderStyle == bsSingle) AddBorder(params);
 }
 
 void TCustomTreeView::Paint()
@@ -1277,8 +1271,8 @@ bool TCustomTreeView::WantsKey(std::uint16_t key)
 void TCustomTreeView::WMMouseWheel(TMessage& message)
 {
     FWheelDelta += static_cast<std::int16_t>(HIWORD(message.WParam));
-    const int notches = FWheelDelta / kWheelDelta;
-    FWheelDelta %= kWheelDelta;
+    const int notches = FWheelDelta / WHEEL_DELTA;
+    FWheelDelta %= WHEEL_DELTA;
     if (notches != 0) SetTopRow(TopRow() - notches * kRowsPerNotch);
     message.Result = 1;
 }

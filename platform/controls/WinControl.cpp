@@ -154,6 +154,14 @@ void TWinControl::CreateParams(TCreateParams& params)
     params.ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 }
 
+void TWinControl::AddBorder(TCreateParams& params)
+{
+    if (Ctl3D())
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
+}
+
 void TWinControl::CreateWnd()
 {
     TCreateParams params;

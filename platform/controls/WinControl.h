@@ -94,6 +94,9 @@ public:
 
 protected:
     virtual void CreateParams(TCreateParams& params);
+    // A single border: the sunken client edge with Ctl3D, a one-pixel frame
+    // without.
+    void AddBorder(TCreateParams& params);
     virtual void CreateWnd();
     virtual void DestroyWnd();
     void CreateHandle();

@@ -70,5 +70,8 @@ enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL
 // Hit-test codes (WM_NCHITTEST results, WM_SETCURSOR low word).
 enum : int { HTERROR = -2, HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2, HTBORDER = 18, HTCLOSE = 20 };
 
+// A wheel's delta per notch (WM_MOUSEWHEEL, high word of WParam).
+constexpr int WHEEL_DELTA = 120;
+
 // WM_SIZE kinds.
 enum : int { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
