@@ -1,15 +1,13 @@
-// The program: a window with panels and a click pad on a real display, or,
-// where there is no display, the same window and a sample of the drawing
-// layer rendered to PNG files.
+// The demonstration program: the main window on a real display or, where
+// there is none, each of its pages rendered to a PNG file.
 
-#include "app/GraphicsSample.h"
-#include "app/SampleForm.h"
+#include "app/DemoProgram.h"
+#include "app/MainForm.h"
+#include "app/PageRenderer.h"
 #include "platform/app/Application.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/base/Exception.h"
-#include "platform/base/Stream.h"
-#include "platform/graphics/PngWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,45 +36,21 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
-void SavePng(const TSurface& surface, const std::filesystem::path& path)
+// Start-up in order, the loop, then the units stop before the application
+// object and its forms are destroyed.
+template <typename Work>
+void RunProgram(TBackend& display, Work work)
 {
-    TFileStream stream(path.string(), TFileMode::fmCreate);
-    WritePng(surface, stream);
-    std::printf("Rendered %s\n", path.string().c_str());
-}
-
-int RunOnDisplay()
-{
-    TSdlBackend display;
     SetBackend(&display);
     {
         TApplication application;
+        TDemoProgram program;
         application.Initialize();
-        TSampleForm* form = nullptr;
+        TForm1* form = nullptr;
         application.CreateForm(form);
-        application.Run();
+        work(application, *form);
     }
     SetBackend(nullptr);
-    return 0;
-}
-
-int RenderHeadless(const Options& options)
-{
-    std::filesystem::create_directories(options.OutputDir);
-    THeadlessBackend display;
-    SetBackend(&display);
-    {
-        TApplication application;
-        application.Initialize();
-        TSampleForm* form = nullptr;
-        application.CreateForm(form);
-        form->Show();
-        application.ProcessMessages();
-        SavePng(*form->Handle()->Surface(), options.OutputDir / "sample-window.png");
-    }
-    SetBackend(nullptr);
-    SavePng(RenderGraphicsSample(), options.OutputDir / "graphics.png");
-    return 0;
 }
 
 }  // namespace
@@ -85,9 +59,19 @@ int main(int argc, char** argv)
 {
     try {
         const Options options = ParseOptions(argc, argv);
-        if (!options.Headless && TSdlBackend::DisplayAvailable()) return RunOnDisplay();
-        if (!options.Headless) std::printf("No display available: rendering to PNG files instead.\n");
-        return RenderHeadless(options);
+        if (!options.Headless && TSdlBackend::DisplayAvailable()) {
+            TSdlBackend display;
+            RunProgram(display, [](TApplication& application, TForm1&) { application.Run(); });
+            return 0;
+        }
+        if (!options.Headless) std::printf("No display available: rendering the pages to PNG files instead.\n");
+        THeadlessBackend display;
+        RunProgram(display, [&](TApplication& application, TForm1& form) {
+            form.Show();
+            application.ProcessMessages();
+            for (const auto& path : RenderPages(form, options.OutputDir)) std::printf("Rendered %s\n", path.c_str());
+        });
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zarvo-demo: %s\n", e.what());
         return 1;

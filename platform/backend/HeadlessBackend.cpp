@@ -19,9 +19,10 @@ void THeadlessBackend::WindowDestroyed(TWindow* window)
     FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), window), FWindows.end());
 }
 
-void THeadlessBackend::Present(TWindow*, const TRect&)
+void THeadlessBackend::Present(TWindow* window, const TRect& dirty)
 {
     ++FPresentCount;
+    if (FPresentHandler) FPresentHandler(window, dirty);
 }
 
 void THeadlessBackend::PollEvents(const std::function<void(const TInputEvent&)>& deliver)

@@ -39,6 +39,13 @@ public:
     // such a wait is an error, since nothing could ever end it.
     void SetIdleHandler(std::function<bool()> handler) { FIdle = std::move(handler); }
 
+    // Called with every present, so a test can watch what a synchronous
+    // sequence of frames (an animation) puts on the screen.
+    void SetPresentHandler(std::function<void(TWindow* window, const TRect& dirty)> handler)
+    {
+        FPresentHandler = std::move(handler);
+    }
+
     const TCursorImage* Cursor() const { return FCursor; }
     int PresentCount() const { return FPresentCount; }
     const std::vector<TWindow*>& Windows() const { return FWindows; }
@@ -47,6 +54,7 @@ private:
     TSize FScreen;
     std::deque<TInputEvent> FQueue;
     std::function<bool()> FIdle;
+    std::function<void(TWindow*, const TRect&)> FPresentHandler;
     const TCursorImage* FCursor = nullptr;
     int FPresentCount = 0;
     std::vector<TWindow*> FWindows;

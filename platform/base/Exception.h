@@ -46,3 +46,9 @@ class EParserError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// An index outside a list.
+class EListError : public Exception {
+public:
+    explicit EListError(int index) : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+};

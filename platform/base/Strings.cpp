@@ -7,7 +7,7 @@
 void TStrings::CheckIndex(int index, bool allowEnd) const
 {
     const int limit = Count() + (allowEnd ? 1 : 0);
-    if (index < 0 || index >= limit) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= limit) throw EListError(index);
 }
 
 const std::string& TStrings::operator[](int index) const

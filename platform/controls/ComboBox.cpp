@@ -145,7 +145,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle value)
 void TCustomComboBox::SetItemIndex(int value)
 {
     if (value < -1 || value >= FItems.Count())
-        throw Exception("List index out of bounds (" + std::to_string(value) + ")");
+        throw EListError(value);
     if (value != FItemIndex) Select(value);
 }
 

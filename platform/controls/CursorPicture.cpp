@@ -1,18 +1,11 @@
 #include "platform/controls/CursorPicture.h"
 
+#include "platform/base/Exception.h"
+
 #include <cmath>
+#include <string>
 
 namespace {
-
-TCursorImage::TPixel PixelOf(char c)
-{
-    switch (c) {
-    case 'X': return TCursorImage::Black;
-    case 'o': return TCursorImage::White;
-    case '~': return TCursorImage::Inverted;
-    default: return TCursorImage::Transparent;
-    }
-}
 
 void Set(TCursorImage& image, int x, int y, TCursorImage::TPixel value)
 {
@@ -45,8 +38,8 @@ TCursorImage CursorFromRows(std::initializer_list<std::string_view> rows, TPoint
     image.HotSpot = hotSpot;
     int y = 0;
     for (std::string_view row : rows) {
-        if (y >= 32) break;
-        for (int x = 0; x < static_cast<int>(row.size()) && x < 32; ++x) Set(image, x, y, PixelOf(row[static_cast<std::size_t>(x)]));
+        if (!ReadCursorRow(image, y, row))
+            throw Exception("Row " + std::to_string(y) + " of a cursor picture is not a row of up to 32 pixels");
         ++y;
     }
     return image;

@@ -4,8 +4,9 @@
 
 #include <string_view>
 
-// Builds a 32 x 32 two-colour cursor picture from up to 32 text rows:
-// '.' or ' ' transparent, 'X' black, 'o' white, '~' inverted.
+// Builds a 32 x 32 two-colour cursor picture from up to 32 text rows written
+// as ReadCursorRow reads them; a row it refuses, or a 33rd row, raises
+// Exception.
 TCursorImage CursorFromRows(std::initializer_list<std::string_view> rows, TPoint hotSpot);
 
 // The pictures of the standard cursors the display has no shape for.

@@ -10,6 +10,14 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // A top-level window: its caption is the window title, its size includes the
 // frame, and it keeps track of the control that has the keyboard focus.
+// What a form designer hears from the controls it edits.
+class TFormDesigner {
+public:
+    virtual ~TFormDesigner() = default;
+    // A control changed something the designer should save.
+    virtual void Modified() = 0;
+};
+
 class TCustomForm : public TWinControl {
     friend class TWinControl;
 
@@ -33,6 +41,10 @@ public:
     bool Active() const { return FActive; }
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool value) { FKeyPreview = value; }
+
+    // The designer editing this form, if any; not owned.
+    TFormDesigner* Designer() const { return FDesigner; }
+    void SetDesigner(TFormDesigner* value) { FDesigner = value; }
 
     // Properties of form descriptions that only record how it was laid out.
     bool Scaled() const { return FScaled; }
@@ -97,6 +109,7 @@ private:
     bool FActive = false;
     bool FKeyPreview = false;
     bool FScaled = true;
+    TFormDesigner* FDesigner = nullptr;
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
     bool FOldCreateOrder = false;

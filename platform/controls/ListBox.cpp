@@ -234,7 +234,7 @@ TCustomListBox::~TCustomListBox()
 void TCustomListBox::SetItemIndex(int value)
 {
     if (value < -1 || value >= FItems.Count())
-        throw Exception("List index out of bounds (" + std::to_string(value) + ")");
+        throw EListError(value);
     if (value == FItemIndex) return;
     FItemIndex = value;
     if (value >= 0) MakeVisible(value);

@@ -183,14 +183,14 @@ TListItems::~TListItems()
 TListItem* TListItems::Item(int index) const
 {
     if (index < 0 || index >= Count())
-        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError(index);
     return FItems[static_cast<std::size_t>(index)];
 }
 
 TListItem* TListItems::Insert(int index)
 {
     if (index < 0 || index > Count())
-        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError(index);
     std::unique_ptr<TListItem> item(FOwner->CreateListItem());
     if (!item) throw Exception("The list view made no item");
     item->FOwner = this;
@@ -297,7 +297,7 @@ void TListColumn::Changed()
 TListColumn* TListColumns::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError(index);
     return FColumns[static_cast<std::size_t>(index)].get();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/Memo.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Panel.h"
@@ -40,6 +41,7 @@ const std::vector<std::string> kPitchNames = {"fpDefault", "fpVariable", "fpFixe
 const std::vector<std::string> kDrawingStyleNames = {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"};
 const std::vector<std::string> kComboStyleNames = {"csDropDown", "csDropDownList"};
 const std::vector<std::string> kCheckStateNames = {"cbUnchecked", "cbChecked", "cbGrayed"};
+const std::vector<std::string> kScrollStyleNames = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
 const std::vector<std::string> kCharsetNames = {"ANSI_CHARSET", "DEFAULT_CHARSET", "SYMBOL_CHARSET"};
 
 std::function<TColor(const std::string&)> ColorFromName() { return [](const std::string& s) { return StringToColor(s); }; }
@@ -222,6 +224,23 @@ void DescribeControls()
         .Event("OnDropDown", &TCustomComboBox::OnDropDown);
     RegisterClass(DefineClass<TComboBox, TCustomComboBox>("TComboBox").Info());
 
+    DefineClass<TCustomEdit, TCustomControl>("TCustomEdit")
+        .Enum<TBorderStyle>("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, kBorderStyleNames,
+                            bsSingle)
+        .Boolean("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true)
+        .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
+        .Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
+        .Event("OnChange", &TCustomEdit::OnChange);
+    RegisterClass(DefineClass<TEdit, TCustomEdit>("TEdit").String("Text", &TControl::Text, &TControl::SetText, "").Info());
+    RegisterClass(DefineClass<TMemo, TCustomEdit>("TMemo")
+                      .Enum<TAlignment>("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, kAlignmentNames,
+                                        taLeftJustify)
+                      .Object("Lines", &TMemo::Lines)
+                      .Enum<TScrollStyle>("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, kScrollStyleNames,
+                                          ssNone)
+                      .Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true)
+                      .Info());
+
     RegisterClass(DefineClass<TMenuItem, TComponent>("TMenuItem")
                       .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption, "")
                       .Boolean("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
@@ -238,6 +257,11 @@ void DescribeControls()
 }
 
 }  // namespace
+
+const std::vector<std::string>& AlignmentNames()
+{
+    return kAlignmentNames;
+}
 
 std::string CursorToString(TCursor cursor)
 {

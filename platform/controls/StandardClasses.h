@@ -11,6 +11,10 @@ void RegisterControlClasses();
 // The tree and list views, with their nodes, items and columns.
 void RegisterListClasses();
 
+// The value names of TAlignment, for descriptions of controls built on
+// this layer.
+const std::vector<std::string>& AlignmentNames();
+
 // The names of the cursor ids, for descriptions: "crHandPoint" and so on.
 std::string CursorToString(TCursor cursor);
 TCursor StringToCursor(const std::string& name);

@@ -1,5 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 
+#include "platform/base/Exception.h"
+#include "platform/base/Resources.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/PngWriter.h"
 
@@ -54,6 +56,14 @@ void TBitmap::LoadFromStream(TStream& stream)
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
     TFileStream stream(fileName, TFileMode::fmOpenRead);
+    LoadFromStream(stream);
+}
+
+void TBitmap::LoadFromResourceName(std::string_view name)
+{
+    const auto data = FindResource(TResourceType::Bitmap, name);
+    if (!data) throw Exception("Resource " + std::string(name) + " not found");
+    TMemoryStream stream(std::vector<std::uint8_t>(data->begin(), data->end()));
     LoadFromStream(stream);
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // A picture held in memory as 32-bit pixels, with a canvas to draw on it.
 // OnChange fires after a size change, Assign, loading and every drawing
@@ -37,6 +38,9 @@ public:
     // leaves the bitmap as it was.
     void LoadFromStream(TStream& stream);
     void LoadFromFile(const std::string& fileName);
+    // Reads the bitmap resource `name` like LoadFromStream; a missing one
+    // raises Exception and leaves the bitmap as it was.
+    void LoadFromResourceName(std::string_view name);
     // Writes a 24-bit BMP picture.
     void SaveToStream(TStream& stream) const;
     void SaveToFile(const std::string& fileName) const;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,75 @@ TSurface ReadBmpFrom(TStream& stream)
     return surface;
 }
 
+// The 16 standard colours in the order of the classic 16-colour palette.
+constexpr TPixel kStandardColors[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
+std::uint8_t NearestStandardColor(TPixel p)
+{
+    const auto distance = [p](TPixel q) {
+        int sum = 0;
+        for (int shift : {16, 8, 0}) {
+            const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    std::uint8_t best = 0;
+    for (std::uint8_t i = 1; i < 16; ++i)
+        if (distance(kStandardColors[i]) < distance(kStandardColors[best])) best = i;
+    return best;
+}
+
+// Writes a bottom-up BI_RGB file with a BITMAPINFOHEADER and `palette`;
+// `packRow` turns one row of pixels into its bytes, in a buffer already
+// zeroed up to the four-byte padding.
+template <typename PackRow>
+void WriteBottomUp(const TSurface& surface, TStream& stream, int bitCount, std::span<const TPixel> palette,
+                   PackRow packRow)
+{
+    if (surface.Empty()) throw EInvalidGraphic("Cannot save an empty picture");
+    const int width = surface.Width();
+    const int height = surface.Height();
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+    const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(height);
+    const std::uint64_t dataOffset = FileHeaderSize + InfoHeaderSize + 4 * palette.size();
+    if (dataOffset + imageSize > UINT32_MAX) throw EOutOfResources("The picture is too large to save as a bitmap");
+
+    std::uint8_t header[FileHeaderSize + InfoHeaderSize] = {};
+    header[0] = 'B';
+    header[1] = 'M';
+    PutU32(header + 2, static_cast<std::uint32_t>(dataOffset + imageSize));
+    PutU32(header + 10, static_cast<std::uint32_t>(dataOffset));
+    std::uint8_t* info = header + FileHeaderSize;
+    PutU32(info, InfoHeaderSize);
+    PutU32(info + 4, static_cast<std::uint32_t>(width));
+    PutU32(info + 8, static_cast<std::uint32_t>(height)); // positive: bottom-up
+    PutU16(info + 12, 1);                                  // planes
+    PutU16(info + 14, static_cast<std::uint32_t>(bitCount));
+    PutU32(info + 16, BI_RGB);
+    PutU32(info + 20, static_cast<std::uint32_t>(imageSize));
+    PutU32(info + 24, 3780); // 96 dots per inch, in dots per metre
+    PutU32(info + 28, 3780);
+    PutU32(info + 32, static_cast<std::uint32_t>(palette.size()));
+    stream.WriteBuffer(header, sizeof header);
+
+    for (TPixel colour : palette) {
+        const std::uint8_t entry[4] = {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                       static_cast<std::uint8_t>(colour >> 16), 0};
+        stream.WriteBuffer(entry, sizeof entry);
+    }
+
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+    for (int y = height - 1; y >= 0; --y) {
+        std::fill(row.begin(), row.end(), std::uint8_t{0});
+        packRow(surface.Row(y), width, row.data());
+        stream.WriteBuffer(row.data(), row.size());
+    }
+}
+
 } // namespace
 
 TSurface ReadBmp(TStream& stream)
@@ -435,40 +505,19 @@ TSurface ReadBmp(TStream& stream)
 
 void WriteBmp(const TSurface& surface, TStream& stream)
 {
-    if (surface.Empty()) throw EInvalidGraphic("Cannot save an empty picture");
-    const int width = surface.Width();
-    const int height = surface.Height();
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
-    const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(height);
-    const std::uint64_t dataOffset = FileHeaderSize + InfoHeaderSize;
-    if (dataOffset + imageSize > UINT32_MAX) throw EOutOfResources("The picture is too large to save as a bitmap");
-
-    std::uint8_t header[FileHeaderSize + InfoHeaderSize] = {};
-    header[0] = 'B';
-    header[1] = 'M';
-    PutU32(header + 2, static_cast<std::uint32_t>(dataOffset + imageSize));
-    PutU32(header + 10, static_cast<std::uint32_t>(dataOffset));
-    std::uint8_t* info = header + FileHeaderSize;
-    PutU32(info, InfoHeaderSize);
-    PutU32(info + 4, static_cast<std::uint32_t>(width));
-    PutU32(info + 8, static_cast<std::uint32_t>(height)); // positive: bottom-up
-    PutU16(info + 12, 1);                                  // planes
-    PutU16(info + 14, 24);                                 // bits per pixel
-    PutU32(info + 16, BI_RGB);
-    PutU32(info + 20, static_cast<std::uint32_t>(imageSize));
-    PutU32(info + 24, 3780); // 96 dots per inch, in dots per metre
-    PutU32(info + 28, 3780);
-    stream.WriteBuffer(header, sizeof header);
-
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0);
-    for (int y = height - 1; y >= 0; --y) {
-        const TPixel* in = surface.Row(y);
-        std::uint8_t* out = row.data();
+    WriteBottomUp(surface, stream, 24, {}, [](const TPixel* in, int width, std::uint8_t* out) {
         for (int x = 0; x < width; ++x, out += 3) {
             out[0] = static_cast<std::uint8_t>(in[x]);
             out[1] = static_cast<std::uint8_t>(in[x] >> 8);
             out[2] = static_cast<std::uint8_t>(in[x] >> 16);
         }
-        stream.WriteBuffer(row.data(), row.size());
-    }
+    });
+}
+
+void WriteBmp4Bit(const TSurface& surface, TStream& stream)
+{
+    WriteBottomUp(surface, stream, 4, kStandardColors, [](const TPixel* in, int width, std::uint8_t* out) {
+        for (int x = 0; x < width; ++x)
+            out[x / 2] |= static_cast<std::uint8_t>(NearestStandardColor(in[x]) << (x % 2 == 0 ? 4 : 0));
+    });
 }

@@ -29,3 +29,10 @@ TSurface ReadBmp(TStream& stream);
 // rows padded to four bytes. An empty surface raises EInvalidGraphic
 // "Cannot save an empty picture".
 void WriteBmp(const TSurface& surface, TStream& stream);
+
+// Writes `surface` like WriteBmp but with 4 bits per pixel and a palette of
+// the 16 standard colours (black, maroon, green, olive, navy, purple, teal,
+// gray, silver, red, lime, yellow, blue, fuchsia, aqua, white), each pixel
+// becoming the nearest of them; a picture drawn in those colours only comes
+// back unchanged.
+void WriteBmp4Bit(const TSurface& surface, TStream& stream);

@@ -32,18 +32,16 @@ void TImageList::SetSize(int width, int height)
     Changed();
 }
 
-int TImageList::AddStrip(const TBitmap& strip, std::optional<TColor> maskColor)
+int TImageList::AppendImages(const TBitmap& strip, std::optional<TColor> maskColor)
 {
-    if (FWidth <= 0 || FHeight <= 0 || strip.Empty()) return -1;
+    if (FWidth <= 0 || FHeight <= 0 || strip.Empty()) return 0;
     const TSurface& source = strip.Surface();
     const int count = source.Width() / FWidth;
-    if (count == 0) return -1;
     std::optional<TPixel> transparent;
     if (maskColor) {
         transparent = *maskColor == clDefault ? source.Pixel(0, source.Height() - 1)
                                               : PixelFromRGB(ColorToRGB(*maskColor));
     }
-    const int first = Count();
     for (int i = 0; i < count; ++i) {
         Image image{TSurface(FWidth, FHeight), std::vector<bool>(static_cast<std::size_t>(FWidth) * FHeight, false)};
         for (int y = 0; y < std::min(FHeight, source.Height()); ++y)
@@ -54,6 +52,13 @@ int TImageList::AddStrip(const TBitmap& strip, std::optional<TColor> maskColor)
             }
         FImages.push_back(std::move(image));
     }
+    return count;
+}
+
+int TImageList::AddStrip(const TBitmap& strip, std::optional<TColor> maskColor)
+{
+    const int first = Count();
+    if (AppendImages(strip, maskColor) == 0) return -1;
     Changed();
     return first;
 }
@@ -66,6 +71,22 @@ int TImageList::AddMasked(const TBitmap& strip, TColor maskColor)
 int TImageList::Add(const TBitmap& strip)
 {
     return AddStrip(strip, std::nullopt);
+}
+
+bool TImageList::ResourceLoad(TResourceType type, std::string_view name, TColor maskColor)
+{
+    if (type != TResourceType::Bitmap) return false;
+    TBitmap strip;
+    try {
+        strip.LoadFromResourceName(name);
+    } catch (const Exception&) {
+        return false;
+    }
+    if (strip.Width() < FWidth) return false;
+    FImages.clear();
+    AppendImages(strip, maskColor == clNone ? std::nullopt : std::optional<TColor>(maskColor));
+    Changed();
+    return true;
 }
 
 void TImageList::Delete(int index)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/base/Component.h"
+#include "platform/base/Resources.h"
 #include "platform/graphics/Bitmap.h"
 
+#include <string_view>
 #include <vector>
 
 class TImageList;
@@ -50,6 +52,12 @@ public:
     int AddMasked(const TBitmap& strip, TColor maskColor);
     // Appends the images of `strip` with every pixel opaque.
     int Add(const TBitmap& strip);
+    // Replaces the images with those cut from the bitmap resource `name` as
+    // AddMasked does (clNone: every pixel opaque), telling the listeners
+    // once. Only bitmap resources can be loaded. Returns false, and keeps
+    // the images, for another type or when the resource is missing, is no
+    // readable picture or is narrower than one image.
+    bool ResourceLoad(TResourceType type, std::string_view name, TColor maskColor);
     void Delete(int index);
     void Clear();
 
@@ -77,6 +85,8 @@ private:
     };
 
     int AddStrip(const TBitmap& strip, std::optional<TColor> maskColor);
+    // AddStrip without telling the listeners; returns how many were added.
+    int AppendImages(const TBitmap& strip, std::optional<TColor> maskColor);
     void Changed();
     bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
 

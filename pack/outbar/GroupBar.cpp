@@ -1,0 +1,720 @@
+#include "pack/outbar/GroupBar.h"
+
+#include "pack/outbar/GroupSwitchAnimation.h"
+#include "pack/outbar/OutBarStrings.h"
+#include "platform/app/Application.h"
+#include "platform/app/Timer.h"
+#include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Screen.h"
+#include "platform/core/Input.h"
+#include "platform/core/Timers.h"
+#include "platform/graphics/Edge.h"
+#include "platform/graphics/Text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+// The hover timer is the bar window's only timer.
+constexpr unsigned kHoverTimer = 1;
+constexpr unsigned kHoverInterval = 100;
+constexpr unsigned kDragOverInterval = 500;
+
+std::string FormatRange(const char* format, int low, int high)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, low, high);
+    return text;
+}
+
+}  // namespace
+
+TCustomZvGroupBar::TCustomZvGroupBar(TComponent* owner) : TCustomControl(owner)
+{
+    SetBounds(Left(), Top(), 150, 200);
+    SetCtl3D(true);
+    FCaptionEditor = new TZvOutBarGroupEdit(this);
+    FDragOverTimer = new TTimer(this);
+    FDragOverTimer->SetEnabled(false);
+    FDragOverTimer->SetInterval(kDragOverInterval);
+    FDragOverTimer->SetOnTimer([this](TObject* sender) { DragTimerTick(sender); });
+}
+
+TCustomZvGroupBar::~TCustomZvGroupBar()
+{
+    Destroying();
+    // The groups must not detach themselves one by one while the list is
+    // walked: each forgets its bar first.
+    const std::vector<TZvOutBarGroup*> groups = FGroups;
+    for (TZvOutBarGroup* group : groups) {
+        group->FGroupBar = nullptr;
+        group->Free();
+    }
+    FGroups.clear();
+    FDragOverTimer->Free();
+    FCaptionEditor->Free();
+}
+
+// --- The group list ---------------------------------------------------------
+
+TZvOutBarGroup* TCustomZvGroupBar::Groups(int index) const
+{
+    if (index < 0 || index >= GroupCount()) throw EListError(index);
+    return FGroups[static_cast<std::size_t>(index)];
+}
+
+int TCustomZvGroupBar::IndexOf(const TZvOutBarGroup* group) const
+{
+    const auto it = std::find(FGroups.begin(), FGroups.end(), group);
+    return it == FGroups.end() ? -1 : static_cast<int>(it - FGroups.begin());
+}
+
+TZvOutBarGroup* TCustomZvGroupBar::ActiveGroup() const
+{
+    return FActiveGroupIndex == -1 ? nullptr : Groups(FActiveGroupIndex);
+}
+
+void TCustomZvGroupBar::ActivateGroup(TZvOutBarGroup* group)
+{
+    SetActiveGroupIndex(IndexOf(group));
+}
+
+TZvOutBarGroup* TCustomZvGroupBar::CreateGroup()
+{
+    auto* group = new TZvOutBarGroup(Owner());
+    // The bar is known before the group joins it, so the default caption
+    // can avoid the captions already in use.
+    group->FGroupBar = this;
+    group->SetDefaultCaption();
+    AttachGroup(group);
+    UpdateActivePage();
+    if (FActiveGroupIndex == -1) SetActiveGroupIndex(0);
+    return group;
+}
+
+TZvOutBarGroup* TCustomZvGroupBar::AddGroup()
+{
+    HideCaptionEditor();
+    TZvOutBarGroup* group = CreateGroup();
+    EditGroupCaption(GroupCount() - 1);
+    return group;
+}
+
+void TCustomZvGroupBar::DeleteGroup(TZvOutBarGroup* group)
+{
+    if (group && IndexOf(group) != -1) group->Free();
+}
+
+TZvOutBarGroup* TCustomZvGroupBar::FindGroupByCaption(const std::string& caption) const
+{
+    for (TZvOutBarGroup* group : FGroups)
+        if (group->Caption() == caption) return group;
+    return nullptr;
+}
+
+void TCustomZvGroupBar::AttachGroup(TZvOutBarGroup* group)
+{
+    FGroups.push_back(group);
+    group->FGroupBar = this;
+    group->SetParent(this);
+    group->Invalidate();
+}
+
+void TCustomZvGroupBar::DetachGroup(TZvOutBarGroup* group)
+{
+    const int removed = IndexOf(group);
+    if (removed == -1) return;
+    FGroups.erase(FGroups.begin() + removed);
+    group->FGroupBar = nullptr;
+    if (ComponentState().Contains(csDestroying) || FGroups.empty()) {
+        FActiveGroupIndex = -1;
+    } else {
+        if (removed <= FActiveGroupIndex && FActiveGroupIndex > 0) --FActiveGroupIndex;
+        UpdateActivePage();
+        if (OnChange) OnChange(this);
+    }
+    Invalidate();
+}
+
+void TCustomZvGroupBar::MoveGroup(int from, int to)
+{
+    if (to == from) return;
+    to = std::min(to, GroupCount() - 1);
+    if (to < 0) throw EListError(to);
+    TZvOutBarGroup* group = FGroups[static_cast<std::size_t>(from)];
+    FGroups.erase(FGroups.begin() + from);
+    FGroups.insert(FGroups.begin() + to, group);
+    // The same group stays open at its new index.
+    const int active = FActiveGroupIndex;
+    if (from == active)
+        SetActiveGroupIndex(to);
+    else if (from < active && to >= active)
+        SetActiveGroupIndex(active - 1);
+    else if (to <= active && from > active)
+        SetActiveGroupIndex(active + 1);
+    Invalidate();
+}
+
+void TCustomZvGroupBar::GetChildren(const TGetChildProc& proc, TComponent*)
+{
+    for (TZvOutBarGroup* group : FGroups) proc(group);
+}
+
+// --- The caption editor -----------------------------------------------------
+
+bool TCustomZvGroupBar::EditorOver(int index) const
+{
+    return FCaptionEditor->Visible() && FCaptionEditor->EditedIndex() == index;
+}
+
+void TCustomZvGroupBar::EditGroupCaption(int index)
+{
+    if (index < 0 || index >= GroupCount()) return;
+    if (FCaptionEditor->Visible()) {
+        FCaptionEditor->EndEdit();
+        return;
+    }
+    const TRect r = GetButtonRect(index);
+    FCaptionEditor->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    FCaptionEditor->SetEditedIndex(index);
+    FCaptionEditor->SetText(Groups(index)->Caption());
+    FCaptionEditor->StartEdit();
+}
+
+void TCustomZvGroupBar::EditActiveGroupCaption()
+{
+    EditGroupCaption(FActiveGroupIndex);
+}
+
+void TCustomZvGroupBar::HideCaptionEditor()
+{
+    if (FCaptionEditor->Visible()) FCaptionEditor->EndEdit();
+}
+
+void TCustomZvGroupBar::DoGroupCaptionChanged(TZvOutBarGroup* group)
+{
+    if (OnGroupCaptionChanged) OnGroupCaptionChanged(this, group);
+}
+
+bool TCustomZvGroupBar::DoGroupCaptionChanging(TZvOutBarGroup* group, const std::string& newCaption)
+{
+    bool canChange = true;
+    if (OnGroupCaptionChanging) OnGroupCaptionChanging(this, group, newCaption, canChange);
+    return canChange;
+}
+
+// --- Geometry ---------------------------------------------------------------
+
+TRect TCustomZvGroupBar::InnerRect()
+{
+    TRect r = ClientRect();
+    if (FBorderStyle == bsSingle) r = InflateRect(r, -1, -1);
+    return r;
+}
+
+int TCustomZvGroupBar::CaptionHeightOf(int index)
+{
+    if (index == -1 || Groups(index)->CaptionAutoSize()) return std::abs(Font().Height());
+    return Groups(index)->CaptionHeight();
+}
+
+int TCustomZvGroupBar::ButtonHeight(int index)
+{
+    return 2 * CaptionHeightOf(index) + FButtonSpace;
+}
+
+TRect TCustomZvGroupBar::GetPageRect()
+{
+    TRect r = InnerRect();
+    const int n = GroupCount();
+    const int a = FActiveGroupIndex;
+    if (n == 0) return r;
+    if (a == -1) {
+        r.Top += n * ButtonHeight(-1);
+        return r;
+    }
+    for (int i = 0; i <= a; ++i) r.Top += ButtonHeight(i);
+    for (int i = a + 1; i < n; ++i) r.Bottom -= ButtonHeight(i);
+    if (a < n - 1) r.Bottom += FButtonSpace;
+    r.Top -= FButtonSpace;
+    return r;
+}
+
+TRect TCustomZvGroupBar::GetButtonRect(int index)
+{
+    if (index < 0 || index >= GroupCount()) throw EListError(index);
+    TRect r = InnerRect();
+    if (FActiveGroupIndex == -1 || index <= FActiveGroupIndex) {
+        for (int i = 0; i < index; ++i) r.Top += ButtonHeight(i);
+        r.Bottom = r.Top + 2 * CaptionHeightOf(index);
+    } else {
+        for (int i = index + 1; i < GroupCount(); ++i) r.Bottom -= ButtonHeight(i);
+        r.Top = r.Bottom - 2 * CaptionHeightOf(index);
+    }
+    return r;
+}
+
+int TCustomZvGroupBar::GroupAtPoint(int x, int y)
+{
+    const TRect c = InnerRect();
+    const TRect page = GetPageRect();
+    if (x < c.Left || x > c.Right) return -1;
+    if (c.Top < y && y < page.Top) {
+        int d = y - c.Top;
+        for (int i = 0; i <= FActiveGroupIndex; ++i) {
+            d -= ButtonHeight(i);
+            if (d <= 0) return i;
+        }
+        return -1;
+    }
+    if (page.Bottom < y && y < c.Bottom - 1) {
+        int d = y - page.Bottom;
+        for (int i = FActiveGroupIndex + 1; i < GroupCount(); ++i) {
+            d -= ButtonHeight(i);
+            if (d <= 0) return i;
+        }
+    }
+    return -1;
+}
+
+bool TCustomZvGroupBar::CanActivateGroup(int index)
+{
+    if (index == -1) return false;
+    const TComponentState state = ComponentState();
+    if (state.Contains(csReading) || state.Contains(csLoading) || state.Contains(csDesigning)) return true;
+    return Groups(index)->Enabled();
+}
+
+// --- Painting ---------------------------------------------------------------
+
+void TCustomZvGroupBar::PaintBarFrame(const TRect& rect)
+{
+    TWindowDrawingScope drawing(*this);
+    if (!drawing.CanDraw()) return;
+    Canvas().SetFont(Font());
+    HDC dc = Canvas().Handle();
+    if (FBorderStyle == bsSingle) {
+        TRect border = ClientRect();
+        DrawEdge(dc, border, BDR_SUNKENOUTER, BF_RECT | (Ctl3D() ? 0u : BF_FLAT));
+    }
+    if (FActiveGroupIndex != -1 && Ctl3D() && FBorderStyle == bsSingle)
+        dc->FillRect({rect.Left - 1, rect.Top, rect.Left, rect.Bottom}, clBlack);
+    if (FActiveGroupIndex == -1) dc->FillRect(rect, ColorToRGB(clBtnFace));
+}
+
+void TCustomZvGroupBar::PaintGroupButton(int index)
+{
+    if (index < 0 || index >= GroupCount()) return;
+    TWindowDrawingScope drawing(*this);
+    if (!drawing.CanDraw()) return;
+    TZvOutBarGroup* group = Groups(index);
+    Canvas().SetFont(Font());
+    HDC dc = Canvas().Handle();
+
+    const TRect f = GetButtonRect(index);
+    const int l = f.Left, t = f.Top, r = f.Right, b = f.Bottom;
+    const bool pressed = FPressedShown && index == FPressedIndex;
+    const bool hot = index == FHotIndex;
+    // Lines by their inclusive end points.
+    auto column = [dc](TColor color, int x, int top, int bottom) { dc->FillRect({x, top, x + 1, bottom + 1}, color); };
+    auto row = [dc](TColor color, int left, int right, int y) { dc->FillRect({left, y, right + 1, y + 1}, color); };
+
+    TRect edge = f;
+    DrawEdge(dc, edge, pressed ? EDGE_ETCHED : BDR_RAISEDINNER, BF_RECT);
+    TRect face{l + 1, t + 1, r - 1, b - 1};
+    const TColor black = ColorToRGB(clBlack);
+    const TColor gray = ColorToRGB(clGray);
+    auto raisedFrame = [&] {
+        column(gray, l - 1, t + 1, b - 1);
+        row(black, l, r - 1, b - 1);
+        column(black, r - 1, t, b - 1);
+        row(gray, l + 1, r - 2, b - 2);
+        column(gray, r - 2, t + 1, b - 2);
+        face.Right = r - 2;
+        face.Bottom = b - 2;
+    };
+    if (pressed) {
+        column(black, l - 1, t + 1, b - 1);
+        row(black, l - 1, r - 1, t);
+        column(gray, l, t + 2, b - 2);
+        row(gray, l, r - 2, t + 1);
+        face.Top = t + 2;
+    } else if (FFlatGroups && hot) {
+        raisedFrame();
+    } else if (FFlatGroups && index == FActiveGroupIndex) {
+        row(black, l - 1, r - 1, b - 1);
+    } else if (!FFlatGroups) {
+        raisedFrame();
+    }
+    const TColor faceColor = ColorToRGB(group->Color());
+    dc->FillRect(face, faceColor);
+
+    const TColor captionColor = !CanActivateGroup(index) ? clGrayText : hot && FHotTrack ? FHotColor : Font().Color();
+    TRect text{l + 1, t + 1, r - 1, b - 1};
+    if (pressed) text = OffsetRect(text, 1, 1);
+    static constexpr unsigned kAlignment[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    dc->TextColor = ColorToRGB(captionColor);
+    dc->BkColor = faceColor;
+    dc->BkMode = OPAQUE;
+    DrawText(dc, group->Caption(), text,
+             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | kAlignment[group->CaptionAlignment()]);
+
+    if (index != FActiveGroupIndex && index != GroupCount() - 1)
+        dc->FillRect({l - 1, b, r, b + FButtonSpace}, ColorToRGB(FButtonSpaceColor));
+    if (index == FActiveGroupIndex && FBorderStyle == bsSingle && Ctl3D())
+        dc->FillRect({l - 1, b, l, b + FButtonSpace}, black);
+}
+
+void TCustomZvGroupBar::Paint()
+{
+    PaintBarFrame(GetPageRect());
+    for (int i = 0; i < GroupCount(); ++i) PaintGroupButton(i);
+}
+
+void TCustomZvGroupBar::PaintNow()
+{
+    TWindowDrawingScope drawing(*this);
+    if (drawing.CanDraw()) Paint();
+}
+
+void TCustomZvGroupBar::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    // A quick second click is another press, not a double click.
+    params.ClassStyle &= ~CS_DBLCLKS;
+}
+
+// --- Placing the pages ------------------------------------------------------
+
+void TCustomZvGroupBar::PlaceGroup(TZvOutBarGroup* group, const TRect& rect, unsigned flags)
+{
+    if (HandleAllocated()) {
+        SetWindowPos(group->Handle(), nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    } else {
+        // No window yet: the bounds are where the window will be made.
+        group->TCustomControl::SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+    }
+}
+
+void TCustomZvGroupBar::UpdateActivePage()
+{
+    TZvOutBarGroup* active = ActiveGroup();
+    if (!active) return;
+    PlaceGroup(active, GetPageRect());
+    active->SetVisible(true);
+    Invalidate();
+}
+
+void TCustomZvGroupBar::Resize()
+{
+    // Also reached when the bar is sized before it has a window, so the page
+    // is where the window will be made.
+    TCustomControl::Resize();
+    UpdateActivePage();
+}
+
+void TCustomZvGroupBar::RelayoutBorder()
+{
+    if (TZvOutBarGroup* active = ActiveGroup()) {
+        PlaceGroup(active, GetPageRect());
+        active->Invalidate();
+    }
+    Invalidate();
+}
+
+// --- Switching the open group -----------------------------------------------
+
+void TCustomZvGroupBar::SetActiveGroupIndex(int value)
+{
+    if (value == FActiveGroupIndex) return;
+    if (!CanActivateGroup(value)) return;
+    if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
+        FPendingActiveIndex = value;
+        return;
+    }
+    if (FCaptionEditor->Visible()) {
+        HideCaptionEditor();
+        return;
+    }
+    TZvOutBarGroup* oldGroup = ActiveGroup();
+    if (value < 0 || value >= GroupCount())
+        throw Exception(FormatRange(SInvalidActiveGroupIndex, 0, GroupCount() - 1));
+    TZvOutBarGroup* newGroup = Groups(value);
+    const TRect oldPage = GetPageRect();
+    const bool forward = value > FActiveGroupIndex;
+    FActiveGroupIndex = value;
+    if (Designing() && !FApplyingLoadedIndex) NotifyDesigner();
+    const TRect newPage = GetPageRect();
+
+    std::exception_ptr error;
+    if (Designing() || FFrequency < 2 || !oldGroup || !Showing()) {
+        PlaceGroup(newGroup, newPage);
+        newGroup->SetVisible(true);
+        PaintNow();
+    } else {
+        try {
+            TGroupSwitchAnimation(*this, *newGroup, oldPage, newPage, forward).Run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        PaintNow();
+    }
+    CompleteSwitch(oldGroup, newGroup, newPage);
+    if (error) std::rethrow_exception(error);
+}
+
+void TCustomZvGroupBar::CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup* newGroup, const TRect& newPage)
+{
+    if (oldGroup) {
+        PlaceGroup(oldGroup, {newPage.Left, newPage.Top, newPage.Right, newPage.Top}, SWP_FRAMECHANGED);
+        oldGroup->SetVisible(false);
+    }
+    PlaceGroup(newGroup, newPage, SWP_FRAMECHANGED);
+    Update();
+    PaintBarFrame(newPage);
+    if (OnChange) OnChange(this);
+}
+
+void TCustomZvGroupBar::NotifyDesigner()
+{
+    if (TCustomForm* form = GetParentForm(this); form && form->Designer()) form->Designer()->Modified();
+}
+
+void TCustomZvGroupBar::Loaded()
+{
+    TCustomControl::Loaded();
+    if (FActiveGroupIndex == FPendingActiveIndex) return;
+    TFlagScope applying(FApplyingLoadedIndex);
+    SetActiveGroupIndex(FPendingActiveIndex);
+}
+
+// --- Properties -------------------------------------------------------------
+
+void TCustomZvGroupBar::SetBorderStyle(TBorderStyle value)
+{
+    if (value == FBorderStyle) return;
+    FBorderStyle = value;
+    RelayoutBorder();
+}
+
+void TCustomZvGroupBar::SetFlatGroups(bool value)
+{
+    if (value == FFlatGroups) return;
+    FFlatGroups = value;
+    Invalidate();
+}
+
+void TCustomZvGroupBar::SetHotTrack(bool value)
+{
+    if (value == FHotTrack) return;
+    FHotTrack = value;
+    Invalidate();
+}
+
+void TCustomZvGroupBar::SetButtonSpace(int value)
+{
+    if (value < 0) throw Exception(SInvalidPropertyValue);
+    if (value == FButtonSpace) return;
+    FButtonSpace = value;
+    UpdateActivePage();
+    Invalidate();
+}
+
+void TCustomZvGroupBar::SetHotColor(TColor value)
+{
+    if (value == FHotColor) return;
+    FHotColor = value;
+    Invalidate();
+}
+
+void TCustomZvGroupBar::SetFrequency(int value)
+{
+    if (value >= 0) FFrequency = value;
+}
+
+void TCustomZvGroupBar::SetButtonSpaceColor(TColor value)
+{
+    if (value == FButtonSpaceColor) return;
+    FButtonSpaceColor = value;
+    Invalidate();
+}
+
+// --- Mouse, timers and cursor -----------------------------------------------
+
+TPoint TCustomZvGroupBar::CursorPoint()
+{
+    return ScreenToClient(GetCursorPos());
+}
+
+void TCustomZvGroupBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft) return;
+    const int j = GroupAtPoint(x, y);
+    if (j != -1 && CanActivateGroup(j)) {
+        FPressedIndex = j;
+        FPressedShown = !Designing();
+        PaintGroupButton(j);
+    } else {
+        FPressedShown = false;
+    }
+}
+
+void TCustomZvGroupBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseUp(button, shift, x, y);
+    if (button != mbLeft) return;
+    const int pressed = FPressedIndex;
+    FPressedShown = false;
+    FPressedIndex = -1;
+    // A release with nothing pressed leaves the hot button as it is; the
+    // hover timer ends its hot look.
+    if (pressed == -1) return;
+    if (pressed == GroupAtPoint(x, y)) {
+        FHotIndex = -1;
+        PaintGroupButton(pressed);
+        SetActiveGroupIndex(pressed);
+        RefreshHover();
+    } else {
+        PaintGroupButton(pressed);
+    }
+}
+
+void TCustomZvGroupBar::MouseMove(TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseMove(shift, x, y);
+    const int j = GroupAtPoint(x, y);
+    if (EditorOver(j)) return;
+    if (!CanActivateGroup(j)) return;
+    if (MouseCapture()) {
+        if ((FPressedShown && j != FPressedIndex) || (!FPressedShown && j == FPressedIndex && !Designing())) {
+            FPressedShown = !FPressedShown;
+            FHotIndex = j;
+            PaintGroupButton(FPressedIndex);
+        }
+        return;
+    }
+    if (j == FHotIndex) return;
+    if (ShowHint() && Application) Application->CancelHint();
+    const int previous = FHotIndex;
+    FHotIndex = j;
+    if (!FHoverTimerOn && HandleAllocated()) {
+        SetTimer(Handle(), kHoverTimer, kHoverInterval);
+        FHoverTimerOn = true;
+    }
+    if (previous != -1 && !EditorOver(previous)) PaintGroupButton(previous);
+    if (!EditorOver(FHotIndex)) PaintGroupButton(FHotIndex);
+    SetHint(Groups(j)->Hint());
+}
+
+void TCustomZvGroupBar::RefreshHover()
+{
+    const TPoint p = CursorPoint();
+    MouseMove({}, p.X, p.Y);
+}
+
+void TCustomZvGroupBar::HoverTimerTick()
+{
+    const TPoint p = CursorPoint();
+    if (GroupAtPoint(p.X, p.Y) != -1) return;
+    KillTimer(Handle(), kHoverTimer);
+    FHoverTimerOn = false;
+    const int previous = FHotIndex;
+    FHotIndex = -1;
+    PaintGroupButton(previous);
+}
+
+void TCustomZvGroupBar::CompletePressFromCursor()
+{
+    if (FPressedIndex == -1) return;
+    const TPoint p = CursorPoint();
+    MouseUp(mbLeft, {}, p.X, p.Y);
+}
+
+void TCustomZvGroupBar::SetCursorMessage(TMessage& message)
+{
+    const TPoint p = CursorPoint();
+    int j = GroupAtPoint(p.X, p.Y);
+    if (Designing() && GetAsyncKeyState(VK_CONTROL) == 0) j = -1;
+    if (j != -1 && !EditorOver(j)) {
+        ::SetCursor(Screen().Cursors(crHandPoint));
+        message.Result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(message);
+}
+
+void TCustomZvGroupBar::DragOver(TObject*, int x, int y, TDragState, bool& accept)
+{
+    accept = y < ClientHeight() - 1 && x < ClientWidth() - 1;
+    if (!accept) return;
+    const int j = GroupAtPoint(x, y);
+    if (FDragOverTimer->Enabled()) {
+        if (j == FDragOverIndex) return;
+        FDragOverTimer->SetEnabled(false);
+        FDragOverIndex = j;
+        if (j != -1) FDragOverTimer->SetEnabled(true);
+    } else if (j != -1) {
+        FDragOverIndex = j;
+        FDragOverTimer->SetEnabled(true);
+    }
+}
+
+void TCustomZvGroupBar::DragTimerTick(TObject*)
+{
+    FDragOverTimer->SetEnabled(false);
+    const TPoint p = CursorPoint();
+    if (GroupAtPoint(p.X, p.Y) == FDragOverIndex) SetActiveGroupIndex(FDragOverIndex);
+    FDragOverIndex = -1;
+}
+
+void TCustomZvGroupBar::Dispatch(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_ERASEBKGND:
+        if (std::any_of(FGroups.begin(), FGroups.end(), [](TZvOutBarGroup* g) { return g->Visible(); })) {
+            message.Result = 1;
+            return;
+        }
+        break;
+    case CM_FONTCHANGED:
+        TCustomControl::Dispatch(message);
+        UpdateActivePage();
+        return;
+    case CM_CTL3DCHANGED:
+        TCustomControl::Dispatch(message);
+        RelayoutBorder();
+        return;
+    case WM_RBUTTONDOWN:
+        HideCaptionEditor();
+        break;
+    case WM_TIMER:
+        if (message.WParam == kHoverTimer) {
+            HoverTimerTick();
+            return;
+        }
+        break;
+    case WM_SETCURSOR:
+        SetCursorMessage(message);
+        return;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+        TCustomControl::Dispatch(message);
+        CompletePressFromCursor();
+        return;
+    case CM_DESIGNHITTEST: {
+        const TPoint p = PointFromLParam(message.LParam);
+        message.Result = (message.WParam & MK_CONTROL) && GroupAtPoint(p.X, p.Y) != -1 ? 1 : 0;
+        return;
+    }
+    default:
+        break;
+    }
+    TCustomControl::Dispatch(message);
+}

@@ -1,0 +1,148 @@
+#include "pack/outbar/OutBarGroup.h"
+
+#include "pack/outbar/GroupBar.h"
+#include "pack/outbar/OutBarStrings.h"
+#include "pack/outbar/VertListView.h"
+#include "platform/base/Filer.h"
+
+TZvOutBarGroup::TZvOutBarGroup(TComponent* owner) : TCustomControl(owner)
+{
+    FControlStyle.Include(csAcceptsControls);
+    FControlStyle.Include(csNoDesignVisible);
+    SetVisible(false);
+}
+
+TZvOutBarGroup::~TZvOutBarGroup()
+{
+    Destroying();
+    if (FGroupBar) {
+        FGroupBar->HideCaptionEditor();
+        FGroupBar->DetachGroup(this);
+        FGroupBar = nullptr;
+    }
+}
+
+void TZvOutBarGroup::SetText(const std::string& value)
+{
+    if (value == Caption()) return;
+    if (!CanChangeCaption(value)) return;
+    TCustomControl::SetText(value);
+    CaptionChanged();
+    if (FGroupBar) FGroupBar->Invalidate();
+}
+
+void TZvOutBarGroup::CaptionChanged()
+{
+    if (FGroupBar) FGroupBar->DoGroupCaptionChanged(this);
+}
+
+bool TZvOutBarGroup::CanChangeCaption(const std::string& newCaption)
+{
+    return !FGroupBar || FGroupBar->DoGroupCaptionChanging(this, newCaption);
+}
+
+void TZvOutBarGroup::SetCaptionAlignment(TAlignment value)
+{
+    if (value == FCaptionAlignment) return;
+    FCaptionAlignment = value;
+    if (FGroupBar) FGroupBar->Invalidate();
+}
+
+void TZvOutBarGroup::SetCaptionAutoSize(bool value)
+{
+    if (value == FCaptionAutoSize) return;
+    FCaptionAutoSize = value;
+    RelayoutPage();
+}
+
+void TZvOutBarGroup::SetCaptionHeight(int value)
+{
+    if (value == FCaptionHeight) return;
+    FCaptionHeight = value;
+    if (!FCaptionAutoSize) RelayoutPage();
+}
+
+int TZvOutBarGroup::GroupIndex() const
+{
+    return FGroupBar ? FGroupBar->IndexOf(this) : -1;
+}
+
+void TZvOutBarGroup::SetGroupIndex(int value)
+{
+    // A group outside a bar has no place to move to.
+    if (!FGroupBar) return;
+    FGroupBar->MoveGroup(GroupIndex(), value);
+}
+
+void TZvOutBarGroup::SetGroupBar(TCustomZvGroupBar* value)
+{
+    if (value == FGroupBar) return;
+    if (FGroupBar) FGroupBar->DetachGroup(this);
+    SetParent(value);
+    if (value) value->AttachGroup(this);
+}
+
+void TZvOutBarGroup::SetDefaultCaption()
+{
+    std::string caption = SNewGroup;
+    for (int number = 1; FGroupBar && FGroupBar->FindGroupByCaption(caption); ++number)
+        caption = SNewGroup + std::to_string(number);
+    SetCaption(caption);
+}
+
+void TZvOutBarGroup::RelayoutPage()
+{
+    if (!FGroupBar) return;
+    if (TZvOutBarGroup* active = FGroupBar->ActiveGroup()) FGroupBar->PlaceGroup(active, FGroupBar->GetPageRect());
+    FGroupBar->Invalidate();
+}
+
+void TZvOutBarGroup::SetBounds(int, int, int, int)
+{
+    // Only the bar places a group, through its window.
+}
+
+void TZvOutBarGroup::Notification(TComponent* component, TOperation operation)
+{
+    TCustomControl::Notification(component, operation);
+    // A list view taken away from the owner while it still sits in this
+    // group takes the group with it. A list view being destroyed has left
+    // its parent already, so it is not found here. The owner walks a
+    // snapshot of its components, so the group may go at once.
+    if (operation == opRemove && component == FindVertListView(this)) Free();
+}
+
+void TZvOutBarGroup::ReadState(TReader& reader)
+{
+    TCustomControl::ReadState(reader);
+    if (auto* bar = dynamic_cast<TCustomZvGroupBar*>(reader.Parent())) SetGroupBar(bar);
+}
+
+void TZvOutBarGroup::Dispatch(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_ERASEBKGND:
+        message.Result = 1;
+        return;
+    case WM_RBUTTONDOWN:
+        if (FGroupBar) FGroupBar->HideCaptionEditor();
+        break;
+    case CM_ENABLEDCHANGED:
+        TCustomControl::Dispatch(message);
+        if (FGroupBar) FGroupBar->PaintGroupButton(GroupIndex());
+        return;
+    case CM_SHOWINGCHANGED:
+        TCustomControl::Dispatch(message);
+        if (FGroupBar && Visible()) FGroupBar->ActivateGroup(this);
+        return;
+    default:
+        break;
+    }
+    TCustomControl::Dispatch(message);
+}
+
+void TZvOutBarGroup::Paint()
+{
+    Canvas().Brush().SetColor(Color());
+    Canvas().FillRect(ClientRect());
+}

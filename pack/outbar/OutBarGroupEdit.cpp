@@ -1,0 +1,75 @@
+#include "pack/outbar/OutBarGroupEdit.h"
+
+#include "pack/outbar/GroupBar.h"
+
+TZvOutBarGroupEdit::TZvOutBarGroupEdit(TCustomZvGroupBar* bar) : TCustomEdit(bar)
+{
+    SetVisible(false);
+    SetBorderStyle(bsNone);
+    FControlStyle.Include(csNoDesignVisible);
+    SetParent(bar);
+}
+
+TCustomZvGroupBar& TZvOutBarGroupEdit::Bar() const
+{
+    return static_cast<TCustomZvGroupBar&>(*Owner());
+}
+
+void TZvOutBarGroupEdit::StartEdit()
+{
+    SetVisible(true);
+    FEditFinished = false;
+    SetFocus();
+}
+
+void TZvOutBarGroupEdit::EndEdit()
+{
+    const bool focused = Focused();
+    SetVisible(false);
+    if (!focused) CommitCaption();
+}
+
+void TZvOutBarGroupEdit::CommitCaption()
+{
+    TCustomZvGroupBar& bar = Bar();
+    if (FEditedIndex >= 0 && FEditedIndex < bar.GroupCount() && !FEditFinished)
+        bar.Groups(FEditedIndex)->SetCaption(Text());
+}
+
+void TZvOutBarGroupEdit::CreateParams(TCreateParams& params)
+{
+    TCustomEdit::CreateParams(params);
+    // A plain line frame rather than a sunken edit frame.
+    params.Style |= WS_BORDER;
+}
+
+bool TZvOutBarGroupEdit::WantsKey(std::uint16_t key)
+{
+    return key == VK_RETURN || key == VK_ESCAPE || TCustomEdit::WantsKey(key);
+}
+
+void TZvOutBarGroupEdit::KeyPress(char32_t& key)
+{
+    if (key == 27) {
+        FEditFinished = true;
+        key = 0;
+        SetVisible(false);
+    } else if (key == 13) {
+        CommitCaption();
+        FEditFinished = true;
+        SetVisible(false);
+        key = 0;
+    }
+    TCustomEdit::KeyPress(key);
+}
+
+void TZvOutBarGroupEdit::Dispatch(TMessage& message)
+{
+    if (message.Msg == WM_KILLFOCUS) {
+        TCustomEdit::Dispatch(message);
+        CommitCaption();
+        SetVisible(false);
+        return;
+    }
+    TCustomEdit::Dispatch(message);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/controls/ListView.h"
+
+// The pack's list of icons in one vertical column, the page of an out bar's
+// group.
+class TZvVertListView : public TCustomListView {
+public:
+    using TCustomListView::TCustomListView;
+};
+
+// The first child control of `control` that is a vertical list view, or null.
+TZvVertListView* FindVertListView(TControl* control);

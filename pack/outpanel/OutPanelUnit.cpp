@@ -1,0 +1,8 @@
+#include "pack/outpanel/OutPanelUnit.h"
+
+#include "pack/outpanel/DrawingHelpers.h"
+
+void FinalizeOutPanelUnit()
+{
+    FreeGlyphFont();
+}

@@ -1,0 +1,141 @@
+#include "app/DemoProgram.h"
+#include "app/MainForm.h"
+#include "pack/outbar/OutBarUnit.h"
+#include "platform/base/Exception.h"
+#include "platform/controls/Screen.h"
+#include "platform/core/FormReader.h"
+#include "tests/support/AppFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class MainForm : public AppFixture {
+protected:
+    TForm1* CreateMainForm()
+    {
+        TForm1* form = nullptr;
+        App().CreateForm(form);
+        return form;
+    }
+
+    TDemoProgram FProgram;
+};
+
+bool SamePicture(HCURSOR a, HCURSOR b)
+{
+    return a && b && a->HotSpot == b->HotSpot && a->Pixels == b->Pixels;
+}
+
+TEST_F(MainForm, StartUpStoresTheDragCursorsBeforeAnyFormIsRead)
+{
+    const struct {
+        TCursor Id;
+        const char* Resource;
+        TPoint HotSpot;
+    } cursors[] = {{crOutDragMove, "OUTDRAGMOVE", {16, 8}}, {crOutDragCopy, "OUTDRAGCOPY", {16, 8}},
+                   {crNoDrop, "OUTNODROP", {8, 8}}};
+    for (const auto& c : cursors) {
+        SCOPED_TRACE(c.Resource);
+        HCURSOR stored = Screen().Cursors(c.Id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->HotSpot, c.HotSpot);
+        EXPECT_TRUE(SamePicture(stored, LoadCursorResource(c.Resource)));
+    }
+    EXPECT_FALSE(SamePicture(Screen().Cursors(crOutDragMove), Screen().Cursors(crOutDragCopy)));
+}
+
+TEST_F(MainForm, AMissingCursorResourceIsAnError)
+{
+    try {
+        LoadCursorResource("NOSUCHCURSOR");
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Error loading cursor");
+    }
+}
+
+TEST_F(MainForm, GroupsReadWhereTheFormHasNoFieldOfTheirClass)
+{
+    auto* form = new TForm(&App());
+    ReadComponentDescription(form, "object F: TForm\n  object Lonely: TZvOutBarGroup\n    Caption = 'Alone'\n  end\nend\n");
+    auto* group = dynamic_cast<TZvOutBarGroup*>(form->FindComponent("Lonely"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Caption(), "Alone");
+    EXPECT_EQ(group->GroupBar(), nullptr);
+}
+
+TEST_F(MainForm, OpensCentredOnTheOutbarPageAlthoughTheDescriptionStoresGroupBar)
+{
+    TForm1* form = CreateMainForm();
+    EXPECT_EQ(App().MainForm(), form);
+    EXPECT_EQ(form->Caption(), "Zarvo OutBar demo");
+    EXPECT_EQ(form->ClientWidth(), 617);
+    EXPECT_EQ(form->ClientHeight(), 510);
+    EXPECT_FALSE(form->Visible());
+
+    TZvGroupBar* bar = form->ZvGroupBar2;
+    ASSERT_EQ(bar->GroupCount(), 3);
+    EXPECT_EQ(bar->Groups(0), form->ZvOutBarGroup5);
+    EXPECT_EQ(bar->Groups(1), form->ZvOutBarGroup8);
+    EXPECT_EQ(bar->Groups(2), form->ZvOutBarGroup6);
+    EXPECT_EQ(bar->Groups(0)->Caption(), "Outbar");
+    EXPECT_EQ(bar->Groups(1)->Caption(), "Outbar Controls");
+    EXPECT_EQ(bar->Groups(2)->Caption(), "GroupBar");
+    EXPECT_EQ(bar->ActiveGroupIndex(), 0);
+    EXPECT_EQ(bar->BoundsRect(), Rect(0, 0, 617, 510));
+
+    form->Show();
+    Settle();
+    const TRect frame = form->Handle()->Bounds();
+    EXPECT_EQ(frame.Width(), 625);
+    EXPECT_EQ(frame.Height(), 537);
+    EXPECT_EQ(frame.Left, (Screen().Width() - 625) / 2);
+    EXPECT_TRUE(form->ZvOutBarGroup5->Showing());
+    EXPECT_FALSE(form->ZvOutBarGroup6->Showing());
+    Screenshot(form, "main-form-outbar");
+}
+
+TEST_F(MainForm, FormCreateFillsTheGroupBarPageAndTheImageLists)
+{
+    TForm1* form = CreateMainForm();
+    EXPECT_EQ(form->ZvGroupBar1->ActiveGroupIndex(), 0);
+    EXPECT_EQ(form->ZvGroupBar1->Groups(0)->Caption(), "Zarvo Products");
+    EXPECT_EQ(form->ZvGroupBar1->Groups(1)->Caption(), "Groupbar Info");
+    EXPECT_EQ(form->TreeView1->Parent(), form->ZvOutBarGroup2);
+    EXPECT_EQ(form->Memo1->Parent(), form->ZvOutBarGroup4);
+    EXPECT_EQ(form->Memo1->Text().rfind("You can put any control inside the TZvGroupBar.", 0), 0u);
+
+    TTreeNodes& nodes = form->TreeView1->Items();
+    ASSERT_EQ(nodes.Count(), 3 + 8 + 7 + 4);
+    for (int i = 0; i < nodes.Count(); ++i) {
+        if (nodes[i]->HasChildren()) {
+            EXPECT_TRUE(nodes[i]->Expanded()) << nodes[i]->Text();
+        }
+    }
+    EXPECT_EQ(nodes[nodes.Count() - 1]->Text(), "Royalty free");
+
+    EXPECT_EQ(form->SmallImageList->Count(), 8);
+    EXPECT_EQ(form->LargeImageList->Count(), 8);
+    EXPECT_EQ(form->LargeImageList->Width(), 32);
+    EXPECT_EQ(form->SmallImages->Count(), 11);
+    EXPECT_EQ(form->LargeImages->Count(), 11);
+    EXPECT_EQ(form->SmallImageList->DrawingStyle(), dsTransparent);
+    EXPECT_EQ(form->OpenDialog1->Filter(), "Bitmap|*.bmp|All Files|*.*");
+}
+
+TEST_F(MainForm, ClickingGroupBarShowsTheTreePage)
+{
+    TForm1* form = CreateMainForm();
+    form->Show();
+    Settle();
+    TZvGroupBar* bar = form->ZvGroupBar2;
+    const TRect button = bar->GetButtonRect(2);
+    Click(bar, button.Left + 50, (button.Top + button.Bottom) / 2);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 2);
+    EXPECT_TRUE(form->TreeView1->Showing());
+    EXPECT_EQ(Pixel(form->TreeView1, form->TreeView1->ClientWidth() - 5, 5), ColorToRGB(clWindow));
+    Screenshot(form, "main-form-groupbar");
+}
+
+}  // namespace

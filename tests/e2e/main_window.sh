@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Starts the program on a virtual X display, checks its window, clicks the
+# "GroupBar" button with xdotool and checks from screenshots that the page
+# switched and shows the expanded tree. Exits 77 (skipped) when the virtual
+# display or the tools are not installed.
+set -euo pipefail
+
+program="$1"
+for tool in Xvfb xdotool import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+display=":$((90 + RANDOM % 900))"
+cleanup() {
+  [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window="$(xdotool search --sync --name '^Zarvo OutBar demo$' | head -1)"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the client area
+[ "$WIDTH" = 617 ] && [ "$HEIGHT" = 510 ] || { echo "FAILED: client area is ${WIDTH}x${HEIGHT}, not 617x510"; exit 1; }
+
+shoot() { import -window root "$work/shot.png"; }
+# Colours of a client-area rectangle ($1 $2 = left top, $3 $4 = width height)
+# as "r,g,b" lines, one per pixel.
+colours() {
+  convert "$work/shot.png" -crop "${3}x${4}+$((X + $1))+$((Y + $2))" -depth 8 txt:- | tail -n +2 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+# Pixels of a rectangle darker than mid grey: text and lines.
+dark_pixels() { colours "$@" | awk -F, '$1 + $2 + $3 < 300' | wc -l; }
+wait_for() {  # wait up to 5 s for the command "$1" to print "$2"
+  for _ in $(seq 50); do shoot; [ "$($1)" = "$2" ] && return 0; sleep 0.1; done
+  echo "FAILED: expected '$2' from '$1', got '$($1)'"; cp "$work/shot.png" "${E2E_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; return 1
+}
+
+# The window opens on "Outbar": the middle of the client area is the empty
+# page in the button face colour.
+page_colour() { colours 300 250 1 1; }
+wait_for page_colour "212,208,200"
+# Where the last item of the expanded tree will be, the page is plain now.
+tree_text() { [ "$(dark_pixels 40 425 110 12)" -gt 20 ] && echo shown || echo none; }
+[ "$(tree_text)" = none ] || { echo "FAILED: the Outbar page shows text where none belongs"; exit 1; }
+
+# "GroupBar" is the bottom button: faces of 22 rows above the border row.
+xdotool mousemove "$((X + 308))" "$((Y + 497))"
+xdotool click 1
+# The GroupBar page: a tree (white) on the left, whose last expanded item
+# ("Royalty free") has its text in the band above.
+tree_background() { colours 185 300 1 1; }
+wait_for tree_background "255,255,255"
+wait_for tree_text shown
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "$E2E_SCREENSHOT"
+fi
+echo "PASSED: the window opened on Outbar, and a click on GroupBar showed the expanded tree"

@@ -1,0 +1,257 @@
+#include "tests/pack/GroupBarFixture.h"
+
+#include "platform/base/Exception.h"
+#include "platform/controls/DragManager.h"
+#include "platform/controls/Screen.h"
+
+namespace {
+
+// Points of the 150 x 200 bar with group 0 open: button 1 answers for rows
+// 155-177, button 2 for rows 178-197; the page covers rows 23-153.
+constexpr int kX = 75;
+constexpr int kButton1 = 165;
+constexpr int kButton2 = 188;
+constexpr int kPage = 100;
+
+class GroupBarInteraction : public GroupBarFixture {
+protected:
+    // Button 1's face (rows 154-175) drawn hot: the raised frame puts gray
+    // inside its right edge, where a plain face has its own colour.
+    bool Button1LooksHot(TZvGroupBar* bar) { return Pixel(bar, 147, 165) == ColorToRGB(clGray); }
+    // Drawn pressed: a black top line where a plain face is highlighted.
+    bool Button1LooksPressed(TZvGroupBar* bar) { return Pixel(bar, 5, 154) == ColorToRGB(clBlack); }
+    bool Button1LooksPlain(TZvGroupBar* bar)
+    {
+        return Pixel(bar, 147, 165) == ColorToRGB(clLime) && Pixel(bar, 5, 154) == ColorToRGB(clBtnHighlight);
+    }
+    const TCursorImage* HandCursor() { return Screen().Cursors(crHandPoint); }
+};
+
+}  // namespace
+
+TEST_F(GroupBarInteraction, HotButtonLastsUntilTheHoverTimerSeesTheMouseGone)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    ColourGroups(bar);
+    bar->Groups(1)->SetHint("Mail");
+    Settle();
+    std::vector<std::string> moves;
+    bar->OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+        moves.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+
+    MoveTo(bar, kX, kButton1);
+    EXPECT_EQ(bar->HotIndex(), 1);
+    EXPECT_TRUE(Button1LooksHot(bar));
+    EXPECT_EQ(bar->Hint(), "Mail");
+    EXPECT_EQ(moves.size(), 1u);
+
+    // Onto a disabled button: the hot button stays and the timer goes on.
+    bar->Groups(2)->SetEnabled(false);
+    MoveTo(bar, kX, kButton2);
+    Advance(300);
+    EXPECT_EQ(bar->HotIndex(), 1);
+    EXPECT_TRUE(Button1LooksHot(bar));
+
+    // Onto the page (another window): only the timer ends the hot look.
+    MoveTo(bar, kX, kPage);
+    EXPECT_EQ(bar->HotIndex(), 1);
+    EXPECT_TRUE(Button1LooksHot(bar));
+    Advance(100);
+    EXPECT_EQ(bar->HotIndex(), -1);
+    EXPECT_TRUE(Button1LooksPlain(bar));
+    Screenshot(FForm, "groupbar-after-hover");
+}
+
+TEST_F(GroupBarInteraction, HotTrackColoursTheHotCaption)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    ColourGroups(bar);
+    bar->SetHotTrack(true);
+    bar->SetFlatGroups(false);
+    bar->SetHotColor(clRed);
+    Settle();
+    const TRect caption(2, 155, 146, 173);
+    EXPECT_EQ(CountColour(bar, caption, clRed), 0);
+    const int inked = CountColour(bar, caption, clWindowText);
+    MoveTo(bar, kX, kButton1);
+    EXPECT_EQ(CountColour(bar, caption, clRed), inked);
+    EXPECT_EQ(CountColour(bar, caption, clWindowText), 0);
+    MoveTo(bar, kX, kButton2);  // the caption of 1 turns back at once
+    EXPECT_EQ(CountColour(bar, caption, clWindowText), inked);
+}
+
+TEST_F(GroupBarInteraction, PressedLookFollowsTheMouseWhileHeld)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    ColourGroups(bar);
+    Settle();
+
+    Press(bar, kX, kButton1);
+    EXPECT_EQ(bar->PressedIndex(), 1);
+    EXPECT_TRUE(Button1LooksPressed(bar));
+    MoveTo(bar, kX, kButton2);
+    EXPECT_FALSE(bar->PressedShown());
+    EXPECT_TRUE(Button1LooksPlain(bar));
+    MoveTo(bar, kX, kButton1);
+    EXPECT_TRUE(bar->PressedShown());
+    EXPECT_TRUE(Button1LooksPressed(bar));
+    Screenshot(FForm, "groupbar-pressed");
+    Release(bar, kX, kButton1);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+    EXPECT_EQ(bar->PressedIndex(), -1);
+
+    // Back to group 0 (button 0 is at the top), then held from button 1
+    // onto the page: the look stays, and releasing there opens nothing.
+    Click(bar, kX, 10);
+    ASSERT_EQ(bar->ActiveGroupIndex(), 0);
+    Press(bar, kX, kButton1);
+    MoveTo(bar, kX, kPage);
+    EXPECT_TRUE(Button1LooksPressed(bar));
+    Release(bar, kX, kPage);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 0);
+    EXPECT_EQ(bar->PressedIndex(), -1);
+    EXPECT_TRUE(Button1LooksPlain(bar));
+
+    // Pressed on one button, released on another: nothing opens.
+    Press(bar, kX, kButton1);
+    Release(bar, kX, kButton2);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 0);
+    EXPECT_TRUE(Button1LooksPlain(bar));
+}
+
+TEST_F(GroupBarInteraction, LeftClickReportsMouseUpTwiceFirstWithoutShift)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    struct Up {
+        TMouseButton Button;
+        TShiftState Shift;
+        int X, Y;
+    };
+    std::vector<Up> ups;
+    bar->OnMouseUp = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        ups.push_back({button, shift, x, y});
+    };
+    PressKey(VK_SHIFT);
+    Click(bar, kX, kButton1);
+    ReleaseKey(VK_SHIFT);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[0].Shift, TShiftState{});
+    EXPECT_TRUE(ups[1].Shift.Contains(ssShift));
+    for (const Up& up : ups) {
+        EXPECT_EQ(up.Button, mbLeft);
+        EXPECT_EQ(up.X, kX);
+        EXPECT_EQ(up.Y, kButton1);
+    }
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+}
+
+TEST_F(GroupBarInteraction, HandCursorOverButtonsOnly)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    bar->Groups(2)->SetEnabled(false);
+    Settle();
+    MoveTo(bar, kX, kButton1);
+    EXPECT_EQ(Display().Cursor(), HandCursor());
+    MoveTo(bar, kX, kButton2);  // disabled, still a button
+    EXPECT_EQ(Display().Cursor(), HandCursor());
+    MoveTo(bar, kX, 1);  // the inner top row answers for no button
+    EXPECT_NE(Display().Cursor(), HandCursor());
+
+    // Where the editor stands over button 1, the rows of its hit area
+    // below the editor are neither hand nor hot.
+    Advance(200);
+    bar->EditGroupCaption(1);
+    MoveTo(bar, kX, 177);
+    EXPECT_EQ(bar->GroupAtPoint(kX, 177), 1);
+    EXPECT_NE(Display().Cursor(), HandCursor());
+    EXPECT_EQ(bar->HotIndex(), -1);
+}
+
+TEST_F(GroupBarInteraction, DraggedObjectHeldOverAButtonOpensItsGroup)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    auto* source = new TPanel(FForm);
+    source->SetParent(FForm);
+    source->SetBounds(170, 10, 40, 40);
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { source->BeginDrag(true); };
+    int dragOvers = 0;
+    bar->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) {
+        ++dragOvers;
+        accept = false;
+    };
+    Settle();
+
+    Press(source, 10, 10);
+    MoveTo(bar, kX, kButton2);
+    EXPECT_EQ(Display().Cursor(), Screen().Cursors(crDrag));  // accepted anywhere
+    Advance(300);
+    MoveTo(bar, kX, kButton1);  // another button: the wait starts again
+    Advance(300);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 0);
+    Advance(250);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+
+    // The last column is not accepted.
+    MoveTo(bar, 149, kPage);
+    EXPECT_EQ(Display().Cursor(), Screen().Cursors(crNoDrop));
+
+    // Leaving the buttons before the time is up cancels the wait.
+    MoveTo(bar, kX, 10);  // button 0
+    Advance(200);
+    MoveTo(bar, kX, kPage + 20);  // group 1's page
+    Advance(600);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+
+    Release(bar, kX, kPage);
+    EXPECT_EQ(TDragManager::Source(), nullptr);
+    EXPECT_EQ(dragOvers, 0);
+}
+
+TEST_F(GroupBarInteraction, DesigningNeedsCtrlToSwitchGroups)
+{
+    struct TDesigner : TFormDesigner {
+        int Modifications = 0;
+        void Modified() override { ++Modifications; }
+    } designer;
+    TZvGroupBar* bar = MakeBar(3);
+    FForm->SetDesigner(&designer);
+    bar->SetDesigning(true);
+    bar->Groups(1)->SetEnabled(false);
+    Settle();
+
+    MoveTo(bar, kX, kButton1);
+    EXPECT_NE(Display().Cursor(), HandCursor());
+    PressKey(VK_CONTROL);
+    MoveTo(bar, kX, kButton1 + 1);
+    EXPECT_EQ(Display().Cursor(), HandCursor());
+    ReleaseKey(VK_CONTROL);
+
+    const auto at = [](int x, int y) { return static_cast<std::intptr_t>(MAKELPARAM(x, y)); };
+    EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_CONTROL, at(kX, kButton1)), 1);
+    EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, 0, at(kX, kButton1)), 0);
+    EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_CONTROL, at(kX, kPage)), 0);
+
+    // While designing a disabled group opens, directly, and the designer hears of it.
+    const int presents = Display().PresentCount();
+    bar->SetActiveGroupIndex(1);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+    EXPECT_LE(Display().PresentCount() - presents, 1);
+    EXPECT_EQ(designer.Modifications, 1);
+
+    // A press shows no pressed look while designing.
+    Press(bar, kX, 10);
+    EXPECT_EQ(bar->PressedIndex(), 0);
+    EXPECT_FALSE(bar->PressedShown());
+    Release(bar, kX, 10);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 0);
+
+    try {
+        bar->SetActiveGroupIndex(7);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid ActiveGroupIndex value. Value must be between 0 and 2");
+    }
+    EXPECT_EQ(bar->ActiveGroupIndex(), 0);
+    FForm->SetDesigner(nullptr);
+}
