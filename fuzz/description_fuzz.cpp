@@ -2,6 +2,8 @@
 // Exception, and whatever is read must write out to a description that
 // reads back.
 
+#include "pack/outbar/GroupBar.h"
+#include "pack/outbar/OutBarClasses.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/StandardClasses.h"
@@ -11,17 +13,21 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool registered = (RegisterControlClasses(), true);
+    // The standard controls, the group bar and its groups.
+    static const bool registered = (DescribeOutBarClasses(), RegisterClass(*FindClassInfo(typeid(TZvOutBarGroup))), true);
     (void)registered;
+    static const std::vector<const TClassInfo*> fieldClasses = {FindClassInfo(typeid(TZvGroupBar))};
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string written;
     {
         auto form = std::make_unique<TForm>(nullptr);
         try {
-            ReadComponentDescription(form.get(), text);
+            ReadComponentDescription(form.get(), text, fieldClasses);
             written = WriteComponentDescription(form.get());
         } catch (const Exception&) {
             return 0;
@@ -29,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto copy = std::make_unique<TForm>(nullptr);
     try {
-        ReadComponentDescription(copy.get(), written);
+        ReadComponentDescription(copy.get(), written, fieldClasses);
     } catch (const Exception& e) {
         std::fprintf(stderr, "A written description did not read back: %s\n%s", e.Message().c_str(), written.c_str());
         std::abort();

@@ -146,17 +146,31 @@ void TCustomZvGroupBar::MoveGroup(int from, int to)
     if (to == from) return;
     to = std::min(to, GroupCount() - 1);
     if (to < 0) throw EListError(to);
+    // The editor knows its group by index, so the edit ends before the
+    // indexes change.
+    HideCaptionEditor();
     TZvOutBarGroup* group = FGroups[static_cast<std::size_t>(from)];
     FGroups.erase(FGroups.begin() + from);
     FGroups.insert(FGroups.begin() + to, group);
     // The same group stays open at its new index.
     const int active = FActiveGroupIndex;
+    int followed = active;
     if (from == active)
-        SetActiveGroupIndex(to);
+        followed = to;
     else if (from < active && to >= active)
-        SetActiveGroupIndex(active - 1);
+        followed = active - 1;
     else if (to <= active && from > active)
-        SetActiveGroupIndex(active + 1);
+        followed = active + 1;
+    if (followed != active) {
+        SetActiveGroupIndex(followed);
+        // The setter refuses a disabled group, yet the open group must not
+        // lose its page because it moved.
+        if (FActiveGroupIndex != followed) {
+            FActiveGroupIndex = followed;
+            UpdateActivePage();
+            if (OnChange) OnChange(this);
+        }
+    }
     Invalidate();
 }
 
@@ -453,7 +467,8 @@ void TCustomZvGroupBar::SetActiveGroupIndex(int value)
     const TRect newPage = GetPageRect();
 
     std::exception_ptr error;
-    if (Designing() || FFrequency < 2 || !oldGroup || !Showing()) {
+    // A bar too low for its buttons leaves the new page no rows to slide in.
+    if (Designing() || FFrequency < 2 || !oldGroup || !Showing() || newPage.IsEmpty()) {
         PlaceGroup(newGroup, newPage);
         newGroup->SetVisible(true);
         PaintNow();

@@ -19,7 +19,9 @@ void TZvOutBarGroupEdit::StartEdit()
 {
     SetVisible(true);
     FEditFinished = false;
-    SetFocus();
+    // A bar on no form, or on a hidden one, cannot give the focus; the edit
+    // then ends through EndEdit, which commits it.
+    if (CanFocus()) SetFocus();
 }
 
 void TZvOutBarGroupEdit::EndEdit()

@@ -47,7 +47,7 @@ constexpr TRect Bounds(int left, int top, int width, int height) { return {left,
 inline bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
 
 // The overlap of two rectangles; empty rectangles yield an all-zero rectangle.
-inline TRect Intersection(const TRect& a, const TRect& b)
+[[nodiscard]] inline TRect Intersection(const TRect& a, const TRect& b)
 {
     TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
     return r.IsEmpty() ? TRect{} : r;
@@ -60,13 +60,13 @@ inline bool IntersectRect(TRect& result, const TRect& a, const TRect& b)
 }
 
 // The smallest rectangle holding both; an empty operand is ignored.
-inline TRect UnionBounds(const TRect& a, const TRect& b)
+[[nodiscard]] inline TRect UnionBounds(const TRect& a, const TRect& b)
 {
     if (a.IsEmpty()) return b;
     if (b.IsEmpty()) return a;
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
-inline TRect OffsetRect(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+[[nodiscard]] inline TRect OffsetRect(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
-inline TRect InflateRect(TRect r, int dx, int dy) { return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy}; }
+[[nodiscard]] inline TRect InflateRect(TRect r, int dx, int dy) { return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy}; }

@@ -2,6 +2,8 @@
 
 #include "pack/outbar/GroupBar.h"
 #include "platform/controls/Panel.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Text.h"
 #include "tests/controls/EditingFixture.h"
 
 #include <string>
@@ -49,32 +51,35 @@ protected:
         return n;
     }
 
+    // Whether button `index` shows its centred caption in `colour`, moved
+    // by `shift` from the inner face: each pixel that the bar's font draws
+    // for the caption on the group's colour must be on the screen.
+    bool ShowsCaption(TZvGroupBar* bar, int index, TColor colour, TPoint shift = {0, 0})
+    {
+        const TRect button = bar->GetButtonRect(index);
+        TRect face(0, 0, button.Width() - 2, button.Height() - 2);
+        TBitmap expected(face.Width(), face.Height());
+        TZvOutBarGroup* group = bar->Groups(index);
+        expected.Canvas().Brush().SetColor(group->Color());
+        expected.Canvas().FillRect(face);
+        expected.Canvas().SetFont(bar->Font());
+        HDC dc = expected.Canvas().Handle();
+        dc->TextColor = ColorToRGB(colour);
+        dc->BkColor = ColorToRGB(group->Color());
+        dc->BkMode = OPAQUE;
+        DrawText(dc, group->Caption(), face, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_CENTER);
+        int ink = 0;
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x) {
+                const TColor pixel = RGBFromPixel(expected.Surface().Pixel(x, y));
+                if (pixel == ColorToRGB(group->Color())) continue;
+                ++ink;
+                if (Pixel(bar, button.Left + 1 + shift.X + x, button.Top + 1 + shift.Y + y) != pixel) return false;
+            }
+        EXPECT_GT(ink, 0) << "the caption draws nothing";
+        return true;
+    }
+
     static constexpr TColor kGroupColours[] = {clYellow, clLime, clAqua};
     TForm* FForm = nullptr;
 };
-
-// A run of rows of one colour, for describing a column of the bar.
-struct TRowRun {
-    int First;
-    int Last;
-    TColor Colour;
-};
-
-// Expands runs into one colour per row, from row `first` on.
-inline std::vector<TColor> ExpandRuns(int first, const std::vector<TRowRun>& runs)
-{
-    std::vector<TColor> colours;
-    for (const TRowRun& run : runs) {
-        EXPECT_EQ(run.First, first + static_cast<int>(colours.size())) << "runs must be contiguous";
-        for (int y = run.First; y <= run.Last; ++y) colours.push_back(ColorToRGB(run.Colour));
-    }
-    return colours;
-}
-
-// The first row at which two columns differ, -1 when they agree.
-inline int FirstDifference(const std::vector<TColor>& a, const std::vector<TColor>& b)
-{
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) return static_cast<int>(i);
-    return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
-}

@@ -3,6 +3,7 @@
 #include "platform/base/Exception.h"
 #include "platform/controls/DragManager.h"
 #include "platform/controls/Screen.h"
+#include "platform/core/Cursor.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ TEST_F(GroupBarInteraction, HotButtonLastsUntilTheHoverTimerSeesTheMouseGone)
     EXPECT_TRUE(Button1LooksHot(bar));
     EXPECT_EQ(bar->Hint(), "Mail");
     EXPECT_EQ(moves.size(), 1u);
+    // Moving within the hot button repaints nothing.
+    const int presents = Display().PresentCount();
+    MoveTo(bar, kX + 20, kButton1 + 3);
+    EXPECT_EQ(Display().PresentCount(), presents);
+    EXPECT_EQ(moves.size(), 2u);
 
     // Onto a disabled button: the hot button stays and the timer goes on.
     bar->Groups(2)->SetEnabled(false);
@@ -71,14 +77,13 @@ TEST_F(GroupBarInteraction, HotTrackColoursTheHotCaption)
     bar->SetFlatGroups(false);
     bar->SetHotColor(clRed);
     Settle();
-    const TRect caption(2, 155, 146, 173);
-    EXPECT_EQ(CountColour(bar, caption, clRed), 0);
-    const int inked = CountColour(bar, caption, clWindowText);
+    EXPECT_TRUE(ShowsCaption(bar, 1, clWindowText));
     MoveTo(bar, kX, kButton1);
-    EXPECT_EQ(CountColour(bar, caption, clRed), inked);
-    EXPECT_EQ(CountColour(bar, caption, clWindowText), 0);
+    EXPECT_TRUE(ShowsCaption(bar, 1, clRed));
+    EXPECT_FALSE(ShowsCaption(bar, 1, clWindowText));
     MoveTo(bar, kX, kButton2);  // the caption of 1 turns back at once
-    EXPECT_EQ(CountColour(bar, caption, clWindowText), inked);
+    EXPECT_TRUE(ShowsCaption(bar, 1, clWindowText));
+    EXPECT_TRUE(ShowsCaption(bar, 2, clRed));
 }
 
 TEST_F(GroupBarInteraction, PressedLookFollowsTheMouseWhileHeld)
@@ -90,9 +95,11 @@ TEST_F(GroupBarInteraction, PressedLookFollowsTheMouseWhileHeld)
     Press(bar, kX, kButton1);
     EXPECT_EQ(bar->PressedIndex(), 1);
     EXPECT_TRUE(Button1LooksPressed(bar));
+    EXPECT_TRUE(ShowsCaption(bar, 1, clWindowText, {1, 1}));  // the caption sinks with the face
     MoveTo(bar, kX, kButton2);
     EXPECT_FALSE(bar->PressedShown());
     EXPECT_TRUE(Button1LooksPlain(bar));
+    EXPECT_TRUE(ShowsCaption(bar, 1, clWindowText));
     MoveTo(bar, kX, kButton1);
     EXPECT_TRUE(bar->PressedShown());
     EXPECT_TRUE(Button1LooksPressed(bar));
@@ -111,6 +118,9 @@ TEST_F(GroupBarInteraction, PressedLookFollowsTheMouseWhileHeld)
     Release(bar, kX, kPage);
     EXPECT_EQ(bar->ActiveGroupIndex(), 0);
     EXPECT_EQ(bar->PressedIndex(), -1);
+    EXPECT_FALSE(Button1LooksPressed(bar));
+    EXPECT_TRUE(Button1LooksHot(bar));  // until the hover timer sees the mouse gone
+    Advance(100);
     EXPECT_TRUE(Button1LooksPlain(bar));
 
     // Pressed on one button, released on another: nothing opens.
@@ -152,11 +162,11 @@ TEST_F(GroupBarInteraction, HandCursorOverButtonsOnly)
     bar->Groups(2)->SetEnabled(false);
     Settle();
     MoveTo(bar, kX, kButton1);
-    EXPECT_EQ(Display().Cursor(), HandCursor());
+    EXPECT_EQ(GetCursor(), HandCursor());
     MoveTo(bar, kX, kButton2);  // disabled, still a button
-    EXPECT_EQ(Display().Cursor(), HandCursor());
+    EXPECT_EQ(GetCursor(), HandCursor());
     MoveTo(bar, kX, 1);  // the inner top row answers for no button
-    EXPECT_NE(Display().Cursor(), HandCursor());
+    EXPECT_NE(GetCursor(), HandCursor());
 
     // Where the editor stands over button 1, the rows of its hit area
     // below the editor are neither hand nor hot.
@@ -164,7 +174,7 @@ TEST_F(GroupBarInteraction, HandCursorOverButtonsOnly)
     bar->EditGroupCaption(1);
     MoveTo(bar, kX, 177);
     EXPECT_EQ(bar->GroupAtPoint(kX, 177), 1);
-    EXPECT_NE(Display().Cursor(), HandCursor());
+    EXPECT_NE(GetCursor(), HandCursor());
     EXPECT_EQ(bar->HotIndex(), -1);
 }
 
@@ -184,7 +194,7 @@ TEST_F(GroupBarInteraction, DraggedObjectHeldOverAButtonOpensItsGroup)
 
     Press(source, 10, 10);
     MoveTo(bar, kX, kButton2);
-    EXPECT_EQ(Display().Cursor(), Screen().Cursors(crDrag));  // accepted anywhere
+    EXPECT_EQ(GetCursor(), Screen().Cursors(crDrag));  // accepted anywhere
     Advance(300);
     MoveTo(bar, kX, kButton1);  // another button: the wait starts again
     Advance(300);
@@ -194,7 +204,7 @@ TEST_F(GroupBarInteraction, DraggedObjectHeldOverAButtonOpensItsGroup)
 
     // The last column is not accepted.
     MoveTo(bar, 149, kPage);
-    EXPECT_EQ(Display().Cursor(), Screen().Cursors(crNoDrop));
+    EXPECT_EQ(GetCursor(), Screen().Cursors(crNoDrop));
 
     // Leaving the buttons before the time is up cancels the wait.
     MoveTo(bar, kX, 10);  // button 0
@@ -221,10 +231,10 @@ TEST_F(GroupBarInteraction, DesigningNeedsCtrlToSwitchGroups)
     Settle();
 
     MoveTo(bar, kX, kButton1);
-    EXPECT_NE(Display().Cursor(), HandCursor());
+    EXPECT_NE(GetCursor(), HandCursor());
     PressKey(VK_CONTROL);
     MoveTo(bar, kX, kButton1 + 1);
-    EXPECT_EQ(Display().Cursor(), HandCursor());
+    EXPECT_EQ(GetCursor(), HandCursor());
     ReleaseKey(VK_CONTROL);
 
     const auto at = [](int x, int y) { return static_cast<std::intptr_t>(MAKELPARAM(x, y)); };
@@ -239,11 +249,15 @@ TEST_F(GroupBarInteraction, DesigningNeedsCtrlToSwitchGroups)
     EXPECT_LE(Display().PresentCount() - presents, 1);
     EXPECT_EQ(designer.Modifications, 1);
 
-    // A press shows no pressed look while designing.
+    // A click reaches the bar only with Ctrl, and shows no pressed look.
+    Click(bar, kX, 10);
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+    PressKey(VK_CONTROL);
     Press(bar, kX, 10);
     EXPECT_EQ(bar->PressedIndex(), 0);
     EXPECT_FALSE(bar->PressedShown());
     Release(bar, kX, 10);
+    ReleaseKey(VK_CONTROL);
     EXPECT_EQ(bar->ActiveGroupIndex(), 0);
 
     try {

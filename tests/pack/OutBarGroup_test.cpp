@@ -1,6 +1,7 @@
 #include "tests/pack/GroupBarFixture.h"
 
 #include "platform/base/Exception.h"
+#include "pack/outbar/VertListView.h"
 #include "platform/controls/Edit.h"
 
 namespace {
@@ -51,7 +52,19 @@ TEST_F(OutBarGroup, AddedGroupsGetFreeDefaultCaptionsAndTheEditor)
         EXPECT_TRUE(editor->Focused());
     }
     EXPECT_EQ(Captions(bar), (Strings{"New Group", "New Group1", "New Group2"}));
+    Settle();
     Screenshot(FForm, "groupbar-editor");
+
+    // A bar on no form yet cannot give the editor the focus; the edit still
+    // ends with a commit.
+    auto* loose = new TZvGroupBar(FForm);
+    loose->AddGroup();
+    loose->AddGroup();
+    EXPECT_EQ(loose->GroupCount(), 2);
+    EXPECT_TRUE(loose->CaptionEditor()->Visible());
+    loose->CaptionEditor()->SetText("Notes");
+    loose->HideCaptionEditor();
+    EXPECT_EQ(loose->Groups(1)->Caption(), "Notes");
 
     // A freed name is taken again by the next new group.
     bar->HideCaptionEditor();
@@ -269,6 +282,33 @@ TEST_F(OutBarGroup, GroupIndexMovesTheGroupAndKeepsTheOpenOne)
     }
 }
 
+TEST_F(OutBarGroup, MovedOpenGroupStaysOpenWhereTheSetterWouldRefuseIt)
+{
+    // A disabled open group, and a move while the caption editor is open.
+    for (bool editing : {false, true}) {
+        TZvGroupBar* bar = MakeBar(3);
+        TZvOutBarGroup* open = bar->Groups(0);
+        if (editing) {
+            bar->EditGroupCaption(1);
+            bar->CaptionEditor()->SetText("Edited");
+        } else {
+            open->SetEnabled(false);
+        }
+        int changes = 0;
+        bar->OnChange = [&](TObject*) { ++changes; };
+        open->SetGroupIndex(2);
+        Settle();
+        EXPECT_EQ(bar->ActiveGroupIndex(), 2) << editing;
+        EXPECT_EQ(bar->ActiveGroup(), open) << editing;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->Groups(i)->Visible(), i == 2) << editing << " group " << i;
+        EXPECT_EQ(open->BoundsRect(), bar->GetPageRect()) << editing;
+        EXPECT_EQ(changes, 1) << editing;
+        EXPECT_FALSE(bar->CaptionEditor()->Visible());
+        EXPECT_EQ(bar->Groups(0)->Caption() == "Edited", editing);
+        delete FForm;
+    }
+}
+
 TEST_F(OutBarGroup, NegativeGroupIndexFailsAndChangesNothing)
 {
     TZvGroupBar* bar = MakeBar(3);
@@ -322,5 +362,37 @@ TEST_F(OutBarGroup, DestroyingTheBarDestroysItsGroups)
     delete bar;
     EXPECT_EQ(FForm->ComponentCount(), components - 4);
     EXPECT_EQ(changes, 0);
+    Settle();
+}
+
+TEST_F(OutBarGroup, ListViewTakenFromTheOwnerTakesItsGroupAlong)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    TZvOutBarGroup* group = bar->Groups(1);
+
+    // Destroyed, the list view leaves its group in place.
+    auto* destroyed = new TZvVertListView(FForm);
+    destroyed->SetParent(group);
+    delete destroyed;
+    EXPECT_EQ(bar->GroupCount(), 3);
+
+    // Taken from the owner while it sits in the group, it ends the group.
+    auto* taken = new TZvVertListView(FForm);
+    taken->SetParent(group);
+    int changes = 0;
+    bar->OnChange = [&](TObject*) { ++changes; };
+    FForm->RemoveComponent(taken);
+    EXPECT_EQ(bar->GroupCount(), 2);
+    EXPECT_EQ(bar->FindGroupByCaption("New Group1"), nullptr);
+    EXPECT_EQ(taken->Parent(), nullptr);
+    EXPECT_EQ(changes, 1);
+    delete taken;
+
+    // Any other component leaving changes nothing.
+    auto* other = new TPanel(FForm);
+    other->SetParent(bar->Groups(0));
+    FForm->RemoveComponent(other);
+    EXPECT_EQ(bar->GroupCount(), 2);
+    delete other;
     Settle();
 }
