@@ -215,6 +215,7 @@ TSdlBackend::TSdlBackend()
     if (!StartVideo()) throw DisplayError("Cannot open the display");
     gBackendOpen = true;
     SDL_StartTextInput();
+    FPreviousClipboard = SetClipboardProvider(&FClipboard);
 }
 
 TSdlBackend::~TSdlBackend()
@@ -225,10 +226,26 @@ TSdlBackend::~TSdlBackend()
             window->SetNativeHandle(nullptr);
         }
     for (auto& entry : FCursors) SDL_FreeCursor(entry.second);
+    SetClipboardProvider(FPreviousClipboard);
     SDL_StopTextInput();
     SDL_Quit();
     gBackendOpen = false;
     if (Backend() == this) SetBackend(nullptr);
+}
+
+void TSdlBackend::TDesktopClipboard::SetText(const std::string& text)
+{
+    if (SDL_SetClipboardText(text.c_str()) != 0) throw DisplayError("Cannot put the text on the clipboard");
+}
+
+std::string TSdlBackend::TDesktopClipboard::Text()
+{
+    // SDL answers an empty text both for an empty clipboard and for one
+    // holding no text; either pastes nothing.
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
 }
 
 bool TSdlBackend::DisplayAvailable()

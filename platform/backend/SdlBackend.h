@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Backend.h"
+#include "platform/core/Clipboard.h"
 #include "platform/core/Cursor.h"
 
 #include <SDL_keycode.h>
@@ -91,4 +92,14 @@ private:
     // The window whose place and size the program is taking over from the
     // display; they are not pushed back to it meanwhile.
     TWindow* FFollowing = nullptr;
+
+    // The desktop's clipboard, in place of the in-memory one while the
+    // display is open.
+    class TDesktopClipboard : public TClipboardProvider {
+    public:
+        void SetText(const std::string& text) override;
+        std::string Text() override;
+    };
+    TDesktopClipboard FClipboard;
+    TClipboardProvider* FPreviousClipboard = nullptr;
 };

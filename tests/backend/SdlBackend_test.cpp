@@ -1,6 +1,7 @@
 #include "platform/backend/SdlBackend.h"
 
 #include "platform/base/Exception.h"
+#include "platform/core/Clipboard.h"
 #include "platform/core/Input.h"
 #include "platform/core/Window.h"
 
@@ -232,6 +233,20 @@ TEST_F(SdlBackendTest, OnlyOneBackendAtATime)
     const TSize screen = FBackend->ScreenSize();
     EXPECT_GT(screen.cx, 0);
     EXPECT_GT(screen.cy, 0);
+}
+
+TEST_F(SdlBackendTest, TheClipboardIsTheDesktopsWhileTheDisplayIsOpen)
+{
+    SetClipboardText("Gr\u00fc\u00dfe from the program");
+    char* native = SDL_GetClipboardText();
+    EXPECT_STREQ(native, "Gr\u00fc\u00dfe from the program");
+    SDL_free(native);
+    SDL_SetClipboardText("from another program");
+    EXPECT_EQ(GetClipboardText(), "from another program");
+
+    FBackend.reset();
+    SetClipboardText("kept in memory");
+    EXPECT_EQ(GetClipboardText(), "kept in memory");
 }
 
 TEST_F(SdlBackendTest, TopLevelWindowGetsANativeWindowShowingItsClientArea)
