@@ -86,6 +86,7 @@ void TCustomZvGroupBar::ActivateGroup(TZvOutBarGroup* group)
 
 TZvOutBarGroup* TCustomZvGroupBar::CreateGroup()
 {
+    const TDispatchGuard guard(this);
     auto* group = new TZvOutBarGroup(Owner());
     // The bar is known before the group joins it, so the default caption
     // can avoid the captions already in use.
@@ -99,6 +100,7 @@ TZvOutBarGroup* TCustomZvGroupBar::CreateGroup()
 
 TZvOutBarGroup* TCustomZvGroupBar::AddGroup()
 {
+    const TDispatchGuard guard(this);
     HideCaptionEditor();
     TZvOutBarGroup* group = CreateGroup();
     EditGroupCaption(GroupCount() - 1);
@@ -107,7 +109,13 @@ TZvOutBarGroup* TCustomZvGroupBar::AddGroup()
 
 void TCustomZvGroupBar::DeleteGroup(TZvOutBarGroup* group)
 {
-    if (group && IndexOf(group) != -1) group->Free();
+    if (!group || IndexOf(group) == -1) return;
+    // The group leaves the bar now, even when its own code is running and
+    // its destruction has to wait.
+    const TDispatchGuard guard(this);
+    HideCaptionEditor();
+    DetachGroup(group);
+    group->Free();
 }
 
 TZvOutBarGroup* TCustomZvGroupBar::FindGroupByCaption(const std::string& caption) const
@@ -129,8 +137,11 @@ void TCustomZvGroupBar::DetachGroup(TZvOutBarGroup* group)
 {
     const int removed = IndexOf(group);
     if (removed == -1) return;
+    const TDispatchGuard guard(this);
     FGroups.erase(FGroups.begin() + removed);
     group->FGroupBar = nullptr;
+    // Only the open group of a bar shows; a group that left is nobody's.
+    group->SetVisible(false);
     if (ComponentState().Contains(csDestroying) || FGroups.empty()) {
         FActiveGroupIndex = -1;
     } else {
@@ -146,6 +157,7 @@ void TCustomZvGroupBar::MoveGroup(int from, int to)
     if (to == from) return;
     to = std::min(to, GroupCount() - 1);
     if (to < 0) throw EListError(to);
+    const TDispatchGuard guard(this);
     // The editor knows its group by index, so the edit ends before the
     // indexes change.
     HideCaptionEditor();
@@ -189,6 +201,7 @@ bool TCustomZvGroupBar::EditorOver(int index) const
 void TCustomZvGroupBar::EditGroupCaption(int index)
 {
     if (index < 0 || index >= GroupCount()) return;
+    const TDispatchGuard guard(this);
     if (FCaptionEditor->Visible()) {
         FCaptionEditor->EndEdit();
         return;
@@ -207,7 +220,10 @@ void TCustomZvGroupBar::EditActiveGroupCaption()
 
 void TCustomZvGroupBar::HideCaptionEditor()
 {
-    if (FCaptionEditor->Visible()) FCaptionEditor->EndEdit();
+    if (!FCaptionEditor->Visible()) return;
+    // Ending the edit fires the caption events, whose handlers may free the bar.
+    const TDispatchGuard guard(this);
+    FCaptionEditor->EndEdit();
 }
 
 void TCustomZvGroupBar::DoGroupCaptionChanged(TZvOutBarGroup* group)
@@ -433,13 +449,23 @@ void TCustomZvGroupBar::Resize()
     UpdateActivePage();
 }
 
+void TCustomZvGroupBar::PlaceActivePage()
+{
+    if (TZvOutBarGroup* active = ActiveGroup()) PlaceGroup(active, GetPageRect());
+}
+
 void TCustomZvGroupBar::RelayoutBorder()
 {
-    if (TZvOutBarGroup* active = ActiveGroup()) {
-        PlaceGroup(active, GetPageRect());
-        active->Invalidate();
-    }
+    PlaceActivePage();
+    if (TZvOutBarGroup* active = ActiveGroup()) active->Invalidate();
     Invalidate();
+}
+
+void TCustomZvGroupBar::DestroyWnd()
+{
+    // The window's timers go with it.
+    FHoverTimerOn = false;
+    TCustomControl::DestroyWnd();
 }
 
 // --- Switching the open group -----------------------------------------------
@@ -447,6 +473,9 @@ void TCustomZvGroupBar::RelayoutBorder()
 void TCustomZvGroupBar::SetActiveGroupIndex(int value)
 {
     if (value == FActiveGroupIndex) return;
+    // OnChange and the caption events may free the bar; it goes once the
+    // switch is complete.
+    const TDispatchGuard guard(this);
     if (!CanActivateGroup(value)) return;
     if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
         FPendingActiveIndex = value;
@@ -488,6 +517,7 @@ void TCustomZvGroupBar::CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup*
 {
     if (oldGroup) {
         PlaceGroup(oldGroup, {newPage.Left, newPage.Top, newPage.Right, newPage.Top}, SWP_FRAMECHANGED);
+        // Hiding sends the group its showing-changed notice.
         oldGroup->SetVisible(false);
     }
     PlaceGroup(newGroup, newPage, SWP_FRAMECHANGED);
@@ -642,7 +672,7 @@ void TCustomZvGroupBar::HoverTimerTick()
     FHoverTimerOn = false;
     const int previous = FHotIndex;
     FHotIndex = -1;
-    PaintGroupButton(previous);
+    if (!EditorOver(previous)) PaintGroupButton(previous);
 }
 
 void TCustomZvGroupBar::CompletePressFromCursor()
@@ -652,7 +682,7 @@ void TCustomZvGroupBar::CompletePressFromCursor()
     MouseUp(mbLeft, {}, p.X, p.Y);
 }
 
-void TCustomZvGroupBar::SetCursorMessage(TMessage& message)
+void TCustomZvGroupBar::WMSetCursor(TMessage& message)
 {
     const TPoint p = CursorPoint();
     int j = GroupAtPoint(p.X, p.Y);
@@ -683,6 +713,7 @@ void TCustomZvGroupBar::DragOver(TObject*, int x, int y, TDragState, bool& accep
 
 void TCustomZvGroupBar::DragTimerTick(TObject*)
 {
+    const TDispatchGuard guard(this);
     FDragOverTimer->SetEnabled(false);
     const TPoint p = CursorPoint();
     if (GroupAtPoint(p.X, p.Y) == FDragOverIndex) SetActiveGroupIndex(FDragOverIndex);
@@ -716,7 +747,7 @@ void TCustomZvGroupBar::Dispatch(TMessage& message)
         }
         break;
     case WM_SETCURSOR:
-        SetCursorMessage(message);
+        WMSetCursor(message);
         return;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:

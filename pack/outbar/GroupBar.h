@@ -110,6 +110,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
     void Resize() override;
+    void DestroyWnd() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -131,7 +132,10 @@ private:
     void MoveGroup(int from, int to);
     // Places a group's window at `rect` without activating it.
     void PlaceGroup(TZvOutBarGroup* group, const TRect& rect, unsigned flags = 0);
-    // The border and the page beside it, then the active group again.
+    // Places the open group at the page rectangle, leaving it as it is
+    // otherwise.
+    void PlaceActivePage();
+    // After the border changed: the open page again and everything repainted.
     void RelayoutBorder();
     void PaintNow();
     void CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup* newGroup, const TRect& newPage);
@@ -140,7 +144,7 @@ private:
     void HoverTimerTick();
     void CompletePressFromCursor();
     void DragTimerTick(TObject* sender);
-    void SetCursorMessage(TMessage& message);
+    void WMSetCursor(TMessage& message);
 
     std::vector<TZvOutBarGroup*> FGroups;
     TZvOutBarGroupEdit* FCaptionEditor = nullptr;

@@ -5,26 +5,6 @@
 #include "platform/core/Painting.h"
 #include "platform/graphics/Bitmap.h"
 
-namespace {
-
-// A context of the bar's window for one scope. The bar's window does not
-// clip its children, so the frames cover the page too.
-class TWindowContext {
-public:
-    explicit TWindowContext(HWND window) : FWindow(window), FContext(GetDC(window)) {}
-    ~TWindowContext() { ReleaseDC(FWindow, FContext); }
-    TWindowContext(const TWindowContext&) = delete;
-    TWindowContext& operator=(const TWindowContext&) = delete;
-    HDC operator->() const { return FContext; }
-    const TDeviceContext& operator*() const { return *FContext; }
-
-private:
-    HWND FWindow;
-    HDC FContext;
-};
-
-}  // namespace
-
 TGroupSwitchAnimation::TGroupSwitchAnimation(TCustomZvGroupBar& bar, TZvOutBarGroup& newGroup, const TRect& oldPage,
                                              const TRect& newPage, bool forward)
     : FBar(bar), FNewGroup(newGroup), FOldPage(oldPage), FNewPage(newPage), FForward(forward)
@@ -54,13 +34,13 @@ void TGroupSwitchAnimation::Run()
     FBar.PlaceGroup(&FNewGroup, Bounds(FNewPage.Left + Screen().Width(), FNewPage.Top, w, h));
     FNewGroup.SetVisible(true);
     {
-        const TWindowContext screen(barWindow);
+        const TWindowDC screen(barWindow);
         if (FForward) {
-            imageContext->BitBlt(0, 0, mw, mh, *screen, m.Left, m.Top);
+            imageContext->BitBlt(0, 0, mw, mh, *screen.Handle(), m.Left, m.Top);
             FNewGroup.PaintTo(imageContext, 0, mh);
         } else {
             FNewGroup.PaintTo(imageContext, 0, 0);
-            imageContext->BitBlt(0, h, mw, mh, *screen, m.Left, m.Top);
+            imageContext->BitBlt(0, h, mw, mh, *screen.Handle(), m.Left, m.Top);
         }
     }
     FBar.PlaceGroup(&FNewGroup, FNewPage);
@@ -68,14 +48,17 @@ void TGroupSwitchAnimation::Run()
 
     for (int k = 0; k < frequency; ++k) {
         const int y = static_cast<int>(k * step);
+        // A context per frame: releasing it marks what the frame drew for
+        // the present. The bar's window does not clip its children, so the
+        // frames cover the page too.
         {
-            const TWindowContext screen(barWindow);
+            const TWindowDC screen(barWindow);
             if (FForward) {
-                screen->BitBlt(m.Left, FOldPage.Bottom - y, mw, FNewPage.Bottom - FOldPage.Bottom + y, image.Context(),
+                screen.Handle()->BitBlt(m.Left, FOldPage.Bottom - y, mw, FNewPage.Bottom - FOldPage.Bottom + y, image.Context(),
                                0, h);
             } else {
-                screen->BitBlt(m.Left, m.Top + y, mw, mh - y, image.Context(), 0, h);
-                screen->BitBlt(m.Left, m.Top, mw, y, image.Context(), 0, 0);
+                screen.Handle()->BitBlt(m.Left, m.Top + y, mw, mh - y, image.Context(), 0, h);
+                screen.Handle()->BitBlt(m.Left, m.Top, mw, y, image.Context(), 0, 0);
             }
         }
         PresentWindows();

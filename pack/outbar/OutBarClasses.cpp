@@ -26,14 +26,17 @@ void DescribeOutBarClasses()
     auto colorFromName = [](const std::string& name) { return StringToColor(name); };
     auto colorName = [](TColor color) { return ColorToString(color); };
 
+    auto never = [](TZvOutBarGroup&) { return false; };
     auto group = DefineClass<TZvOutBarGroup, TCustomControl>("TZvOutBarGroup");
     group.String("Caption", &TControl::Caption, &TControl::SetCaption)
         .Enum<TAlignment>("CaptionAlignment", &TZvOutBarGroup::CaptionAlignment, &TZvOutBarGroup::SetCaptionAlignment,
                           AlignmentNames(), taCenter)
         .Boolean("CaptionAutoSize", &TZvOutBarGroup::CaptionAutoSize, &TZvOutBarGroup::SetCaptionAutoSize, true)
         .Integer("CaptionHeight", &TZvOutBarGroup::CaptionHeight, &TZvOutBarGroup::SetCaptionHeight, 20)
-        .Integer("GroupIndex", &TZvOutBarGroup::GroupIndex, &TZvOutBarGroup::SetGroupIndex, std::nullopt,
-                 [](TZvOutBarGroup&) { return false; });
+        .Integer("GroupIndex", &TZvOutBarGroup::GroupIndex, &TZvOutBarGroup::SetGroupIndex, std::nullopt, never)
+        // The bar decides which group shows and in which order.
+        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, std::nullopt, never)
+        .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, std::nullopt, never);
     WithVersion(group);
 
     auto customBar = DefineClass<TCustomZvGroupBar, TCustomControl>("TCustomZvGroupBar");

@@ -5,6 +5,8 @@
 #include "pack/outbar/VertListView.h"
 #include "platform/base/Filer.h"
 
+#include <optional>
+
 TZvOutBarGroup::TZvOutBarGroup(TComponent* owner) : TCustomControl(owner)
 {
     FControlStyle.Include(csAcceptsControls);
@@ -25,6 +27,10 @@ TZvOutBarGroup::~TZvOutBarGroup()
 void TZvOutBarGroup::SetText(const std::string& value)
 {
     if (value == Caption()) return;
+    // The caption events may free this group or its bar.
+    const TDispatchGuard guard(this);
+    std::optional<TDispatchGuard> barGuard;
+    if (FGroupBar) barGuard.emplace(FGroupBar);
     if (!CanChangeCaption(value)) return;
     TCustomControl::SetText(value);
     CaptionChanged();
@@ -93,7 +99,7 @@ void TZvOutBarGroup::SetDefaultCaption()
 void TZvOutBarGroup::RelayoutPage()
 {
     if (!FGroupBar) return;
-    if (TZvOutBarGroup* active = FGroupBar->ActiveGroup()) FGroupBar->PlaceGroup(active, FGroupBar->GetPageRect());
+    FGroupBar->PlaceActivePage();
     FGroupBar->Invalidate();
 }
 
@@ -109,7 +115,12 @@ void TZvOutBarGroup::Notification(TComponent* component, TOperation operation)
     // group takes the group with it. A list view being destroyed has left
     // its parent already, so it is not found here. The owner walks a
     // snapshot of its components, so the group may go at once.
-    if (operation == opRemove && component == FindVertListView(this)) Free();
+    if (operation == opRemove && component == FindVertListView(this)) {
+        if (FGroupBar)
+            FGroupBar->DeleteGroup(this);
+        else
+            Free();
+    }
 }
 
 void TZvOutBarGroup::ReadState(TReader& reader)
@@ -129,7 +140,7 @@ void TZvOutBarGroup::Dispatch(TMessage& message)
         break;
     case CM_ENABLEDCHANGED:
         TCustomControl::Dispatch(message);
-        if (FGroupBar) FGroupBar->PaintGroupButton(GroupIndex());
+        if (FGroupBar && !FGroupBar->EditorOver(GroupIndex())) FGroupBar->PaintGroupButton(GroupIndex());
         return;
     case CM_SHOWINGCHANGED:
         TCustomControl::Dispatch(message);

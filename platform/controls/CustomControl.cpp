@@ -1,7 +1,5 @@
 #include "platform/controls/CustomControl.h"
 
-#include "platform/core/Painting.h"
-
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
 
 TCustomControl::~TCustomControl()
@@ -27,21 +25,20 @@ void TCustomControl::PaintWindow(HDC dc)
     Paint();
 }
 
-TWindowDrawingScope::TWindowDrawingScope(TCustomControl& control) : FControl(control)
+TWindowDrawingScope::TWindowDrawingScope(TCustomControl& control)
 {
     if (control.Canvas().CurrentHandle()) {
         FCanDraw = true;
         return;
     }
     if (!control.HandleAllocated()) return;
-    FContext = GetDC(control.Handle());
-    FScope.emplace(control.Canvas(), FContext);
+    FContext.emplace(control.Handle());
+    FScope.emplace(control.Canvas(), FContext->Handle());
     FCanDraw = true;
 }
 
 TWindowDrawingScope::~TWindowDrawingScope()
 {
-    if (!FContext) return;
+    // The canvas lets go of the context before it is released.
     FScope.reset();
-    ReleaseDC(FControl.Handle(), FContext);
 }

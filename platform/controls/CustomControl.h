@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/WinControl.h"
+#include "platform/core/Painting.h"
 
 #include <optional>
 
@@ -35,8 +36,7 @@ public:
     bool CanDraw() const { return FCanDraw; }
 
 private:
-    TCustomControl& FControl;
-    HDC FContext = nullptr;
+    std::optional<TWindowDC> FContext;
     std::optional<TCanvasDCScope> FScope;
     bool FCanDraw = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/base/Exception.h"
 
 #include <map>
+#include <optional>
 #include <strings.h>
 
 namespace {
@@ -50,17 +51,30 @@ public:
             if (strcasecmp(rootClass.Name().c_str(), description.ClassName.c_str()) != 0)
                 throw EParserError(WithLine(description.Line, "the description is of a " + description.ClassName +
                                                                   ", not of a " + rootClass.Name()));
+            FCurrent = &description;
             Begin(FRoot);
             FRoot->SetName(description.Name);
-            FCurrent = &description;
             FRoot->ReadState(*this);
             Resolve();
         } catch (const Exception& error) {
             Abandon();
             throw EParserError(WithLine(FCurrent ? FCurrent->Line : 0, error.Message()));
         }
-        for (TComponent* c : FLoaded) c->SetComponentState(csReading, false);
-        for (TComponent* c : FLoaded) c->Loaded();
+        for (const auto& loaded : FLoaded) loaded.Component->SetComponentState(csReading, false);
+        // Every component gets Loaded even when one fails, so none is left
+        // half loaded; the first failure then undoes the whole reading.
+        std::optional<EParserError> failure;
+        for (const auto& loaded : FLoaded) {
+            try {
+                loaded.Component->Loaded();
+            } catch (const Exception& error) {
+                if (!failure) failure.emplace(WithLine(loaded.Line, error.Message()));
+            }
+        }
+        if (failure) {
+            Abandon();
+            throw *failure;
+        }
     }
 
     TComponent* Root() const override { return FRoot; }
@@ -96,7 +110,7 @@ private:
     {
         component->SetComponentState(csLoading, true);
         component->SetComponentState(csReading, true);
-        FLoaded.push_back(component);
+        FLoaded.push_back({component, FCurrent ? FCurrent->Line : 0});
     }
 
     const TClassInfo& FindClassFor(const TDescriptionObject& object) const
@@ -186,7 +200,11 @@ private:
     const TDescriptionObject* FCurrent = nullptr;
     TComponent* FParent = nullptr;
     std::vector<TComponent*> FCreated;
-    std::vector<TComponent*> FLoaded;
+    struct TLoaded {
+        TComponent* Component;
+        int Line;
+    };
+    std::vector<TLoaded> FLoaded;
     std::vector<Fixup<TComponent*>> FReferences;
     std::vector<Fixup<const std::any&>> FEvents;
 };

@@ -49,6 +49,20 @@ HDC GetDCEx(HWND window, const TRegion* clip, unsigned flags);
 HDC GetWindowDC(HWND window);
 void ReleaseDC(HWND window, HDC dc);
 
+// GetDC for one scope; what was drawn is presented after the release.
+class TWindowDC {
+public:
+    explicit TWindowDC(HWND window) : FWindow(window), FContext(GetDC(window)) {}
+    ~TWindowDC() { ReleaseDC(FWindow, FContext); }
+    TWindowDC(const TWindowDC&) = delete;
+    TWindowDC& operator=(const TWindowDC&) = delete;
+    HDC Handle() const { return FContext; }
+
+private:
+    HWND FWindow;
+    HDC FContext;
+};
+
 // The paint cycle: every window of every top-level window that has
 // anything to paint gets WM_PAINT, then the changes are presented.
 void PaintWindows();

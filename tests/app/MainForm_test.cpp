@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 #include "pack/outbar/OutBarUnit.h"
 #include "platform/base/Exception.h"
+#include "platform/controls/CursorPicture.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/FormReader.h"
 #include "tests/support/AppFixture.h"
@@ -27,22 +28,31 @@ bool SamePicture(HCURSOR a, HCURSOR b)
     return a && b && a->HotSpot == b->HotSpot && a->Pixels == b->Pixels;
 }
 
-TEST_F(MainForm, StartUpStoresTheDragCursorsBeforeAnyFormIsRead)
+int CountPixels(HCURSOR cursor, TCursorImage::TPixel kind)
+{
+    return static_cast<int>(std::count(cursor->Pixels.begin(), cursor->Pixels.end(), kind));
+}
+
+// The fixture has started the program's units and read no form yet.
+TEST_F(MainForm, StartUpStoresTheThreeCursorPictures)
 {
     const struct {
         TCursor Id;
-        const char* Resource;
         TPoint HotSpot;
-    } cursors[] = {{crOutDragMove, "OUTDRAGMOVE", {16, 8}}, {crOutDragCopy, "OUTDRAGCOPY", {16, 8}},
-                   {crNoDrop, "OUTNODROP", {8, 8}}};
+    } cursors[] = {{crOutDragMove, {16, 8}}, {crOutDragCopy, {16, 8}}, {crNoDrop, {8, 8}}};
     for (const auto& c : cursors) {
-        SCOPED_TRACE(c.Resource);
+        SCOPED_TRACE(c.Id);
         HCURSOR stored = Screen().Cursors(c.Id);
         ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Shape, TCursorImage::Custom);
         EXPECT_EQ(stored->HotSpot, c.HotSpot);
-        EXPECT_TRUE(SamePicture(stored, LoadCursorResource(c.Resource)));
     }
-    EXPECT_FALSE(SamePicture(Screen().Cursors(crOutDragMove), Screen().Cursors(crOutDragCopy)));
+    // The copy cursor is the move cursor with a plus sign added.
+    EXPECT_GT(CountPixels(Screen().Cursors(crOutDragCopy), TCursorImage::Black),
+              CountPixels(Screen().Cursors(crOutDragMove), TCursorImage::Black));
+    // The program's no-drop picture replaces the layer's own everywhere.
+    const TCursorImage layerNoDrop = NoDropCursorPicture();
+    EXPECT_FALSE(SamePicture(Screen().Cursors(crNoDrop), &layerNoDrop));
 }
 
 TEST_F(MainForm, AMissingCursorResourceIsAnError)

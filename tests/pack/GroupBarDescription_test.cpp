@@ -95,15 +95,14 @@ TEST_F(GroupBarDescription, WritesGroupsInListOrderAndOnlyWhatDiffersFromTheDefa
     EXPECT_NE(text.find("ActiveGroupIndex = 1"), std::string::npos) << text;
     // clSilver is not the streaming default of the colour, so it is written.
     EXPECT_NE(text.find("ButtonSpaceColor = clSilver"), std::string::npos);
-    for (const char* absent : {"Version", " GroupIndex =", "FlatGroups", "Frequency", "CaptionHeight", "CaptionAutoSize"})
+    // Groups are shown and ordered by their bar, so neither is written.
+    for (const char* absent : {"Version", " GroupIndex =", "FlatGroups", "Frequency", "CaptionHeight", "CaptionAutoSize",
+                               "Visible", "TabOrder = 1", "TabOrder = 2", "TabOrder = 3"})
         EXPECT_EQ(text.find(absent), std::string::npos) << absent << " written in\n" << text;
 
     // What was written reads back the same.
     form->Free();
-    auto* copy = new TForm(&App());
-    copy->DeclareMethod("BarChanged", TNotifyEvent([](TObject*) {}));
-    ReadComponentDescription(copy, text, {FindClassInfo(typeid(TZvGroupBar))});
-    TZvGroupBar* reread = Bar(copy);
+    TZvGroupBar* reread = Bar(Read(text));
     ASSERT_EQ(reread->GroupCount(), 3);
     EXPECT_EQ(reread->Groups(0)->Caption(), "B");
     EXPECT_EQ(reread->Groups(2)->Caption(), "A");
@@ -117,10 +116,23 @@ TEST_F(GroupBarDescription, ABarSetToGrayIsWrittenWithoutTheColourAndReadsBackSi
     const std::string text = WriteComponentDescription(form);
     EXPECT_EQ(text.find("ButtonSpaceColor"), std::string::npos);
     form->Free();
-    auto* copy = new TForm(&App());
-    copy->DeclareMethod("BarChanged", TNotifyEvent([](TObject*) {}));
-    ReadComponentDescription(copy, text, {FindClassInfo(typeid(TZvGroupBar))});
-    EXPECT_EQ(Bar(copy)->ButtonSpaceColor(), clSilver);
+    EXPECT_EQ(Bar(Read(text))->ButtonSpaceColor(), clSilver);
+}
+
+TEST_F(GroupBarDescription, AStoredIndexOutsideTheGroupsFailsTheWholeReading)
+{
+    std::string text = kThreeGroups;
+    text.replace(text.find("ActiveGroupIndex = 2"), 20, "ActiveGroupIndex = 5");
+    const int components = App().ComponentCount();
+    try {
+        Read(text);
+        FAIL() << "the description was read";
+    } catch (const EParserError& e) {
+        EXPECT_EQ(e.Message(), "Line 2: List index out of bounds (5)");
+    }
+    // Nothing of the description is left over.
+    EXPECT_EQ(App().ComponentCount(), components + 1);
+    EXPECT_EQ(dynamic_cast<TForm*>(App().Components(components))->ComponentCount(), 0);
 }
 
 }  // namespace

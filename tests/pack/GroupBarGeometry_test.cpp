@@ -293,6 +293,9 @@ TEST_F(GroupBarGeometry, BadIndexesAndValues)
     bar->SetFrequency(-3);  // ignored without error
     EXPECT_EQ(bar->Frequency(), 10);
     // Painting a button that does not exist does nothing.
+    const std::vector<TColor> before = Column(bar, 5, 0, 199);
     bar->PaintGroupButton(3);
     bar->PaintGroupButton(-1);
+    Settle();
+    EXPECT_EQ(Column(bar, 5, 0, 199), before);
 }
