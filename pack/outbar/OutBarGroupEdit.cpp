@@ -2,6 +2,8 @@
 
 #include "pack/outbar/GroupBar.h"
 
+#include <optional>
+
 TZvOutBarGroupEdit::TZvOutBarGroupEdit(TCustomZvGroupBar* bar) : TCustomEdit(bar)
 {
     SetVisible(false);
@@ -67,6 +69,10 @@ void TZvOutBarGroupEdit::KeyPress(char32_t& key)
 
 void TZvOutBarGroupEdit::Dispatch(TMessage& message)
 {
+    // Ending an edit fires the bar's caption events, whose handlers may free
+    // the bar: it goes once the editor has handled the message.
+    std::optional<TDispatchGuard> barGuard;
+    if (Owner()) barGuard.emplace(Owner());
     if (message.Msg == WM_KILLFOCUS) {
         TCustomEdit::Dispatch(message);
         CommitCaption();
