@@ -4,12 +4,11 @@
 #include "platform/graphics/FrameControl.h"
 #include "platform/graphics/Text.h"
 
-TButton::TButton(TComponent* owner) : TCustomControl(owner)
+TButton::TButton(TComponent* owner) : TButtonControl(owner)
 {
-    FControlStyle = {csSetCaption, csDoubleClicks, csOpaque, csCaptureMouse};
+    FControlStyle.Include(csOpaque);
     SetBounds(0, 0, 75, 25);
     SetColor(clBtnFace);
-    SetTabStop(true);
 }
 
 void TButton::SetDefault(bool value)
@@ -19,18 +18,11 @@ void TButton::SetDefault(bool value)
     Invalidate();
 }
 
-void TButton::SetPressed(bool value)
-{
-    if (FPressed == value) return;
-    FPressed = value;
-    Repaint();
-}
-
 void TButton::Click()
 {
     if (FModalResult != 0)
         if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
-    TCustomControl::Click();
+    TButtonControl::Click();
 }
 
 void TButton::Paint()
@@ -45,10 +37,10 @@ void TButton::Paint()
         canvas.FrameRect(r);
         r = InflateRect(r, -1, -1);
     }
-    DrawFrameControl(dc, r, DFC_BUTTON, DFCS_BUTTONPUSH | (FPressed ? DFCS_PUSHED : 0u));
+    DrawFrameControl(dc, r, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed() ? DFCS_PUSHED : 0u));
 
     TRect text = InflateRect(r, -4, -4);
-    if (FPressed) text = OffsetRect(text, 1, 1);
+    if (Pressed()) text = OffsetRect(text, 1, 1);
     canvas.SetFont(Font());
     canvas.Brush().SetStyle(bsClear);
     const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -65,51 +57,11 @@ void TButton::Paint()
     if (Focused()) canvas.DrawFocusRect(InflateRect(r, -3, -3));
 }
 
-void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (button == mbLeft && Enabled()) {
-        if (CanFocus()) SetFocus();
-        FMouseHeld = true;
-        SetPressed(true);
-    }
-    TCustomControl::MouseDown(button, shift, x, y);
-}
-
-void TButton::MouseMove(TShiftState shift, int x, int y)
-{
-    if (FMouseHeld) SetPressed(ClientRect().Contains({x, y}));
-    TCustomControl::MouseMove(shift, x, y);
-}
-
-void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (button == mbLeft && FMouseHeld) {
-        FMouseHeld = false;
-        const bool inside = ClientRect().Contains({x, y});
-        SetPressed(false);
-        if (inside) Click();
-    }
-    TCustomControl::MouseUp(button, shift, x, y);
-}
-
 void TButton::KeyDown(std::uint16_t& key, TShiftState shift)
 {
-    TCustomControl::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        FSpaceHeld = true;
-        SetPressed(true);
-    } else if (key == VK_RETURN) {
+    TButtonControl::KeyDown(key, shift);
+    if (key == VK_RETURN) {
         key = 0;
-        Click();
-    }
-}
-
-void TButton::KeyUp(std::uint16_t& key, TShiftState shift)
-{
-    TCustomControl::KeyUp(key, shift);
-    if (key == VK_SPACE && FSpaceHeld) {
-        FSpaceHeld = false;
-        SetPressed(false);
         Click();
     }
 }
@@ -121,24 +73,12 @@ bool TButton::WantsKey(std::uint16_t key)
 
 void TButton::Dispatch(TMessage& message)
 {
-    switch (message.Msg) {
-    case CM_DIALOGKEY:
-        if (((message.WParam == VK_RETURN && FDefault) || (message.WParam == VK_ESCAPE && FCancel)) && CanFocus()) {
-            Click();
-            message.Result = 1;
-            return;
-        }
-        break;
-    case CM_ENTER:
-    case CM_EXIT:
-    case CM_ENABLEDCHANGED:
-        Invalidate();
-        break;
-    case WM_ERASEBKGND:
+    const bool dialogKey = message.Msg == CM_DIALOGKEY &&
+                           ((message.WParam == VK_RETURN && FDefault) || (message.WParam == VK_ESCAPE && FCancel));
+    if (dialogKey && CanFocus()) {
+        Click();
         message.Result = 1;
         return;
-    default:
-        break;
     }
-    TCustomControl::Dispatch(message);
+    TButtonControl::Dispatch(message);
 }

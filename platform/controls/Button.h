@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/controls/CustomControl.h"
+#include "platform/controls/ButtonControl.h"
 
 // A push button: clicked with the mouse, with Space or Enter while focused,
 // and with Enter (Default) or Escape (Cancel) anywhere on its form. A
 // ModalResult other than mrNone ends its form's modal loop when clicked.
-class TButton : public TCustomControl {
+class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* owner);
 
@@ -21,20 +21,12 @@ public:
 
 protected:
     void Paint() override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Activate() override { Click(); }
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
-    void KeyUp(std::uint16_t& key, TShiftState shift) override;
     bool WantsKey(std::uint16_t key) override;
 
 private:
-    void SetPressed(bool value);
-
     bool FDefault = false;
     bool FCancel = false;
     int FModalResult = 0;
-    bool FPressed = false;      // drawn pushed
-    bool FMouseHeld = false;    // the left button went down on the button
-    bool FSpaceHeld = false;
 };

@@ -10,11 +10,9 @@ constexpr int kGap = 4;
 
 }  // namespace
 
-TCheckBox::TCheckBox(TComponent* owner) : TCustomControl(owner)
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner)
 {
-    FControlStyle = {csSetCaption, csDoubleClicks, csCaptureMouse};
     SetBounds(0, 0, 97, 17);
-    SetTabStop(true);
     SetParentColor(true);
 }
 
@@ -33,20 +31,13 @@ void TCheckBox::SetAlignment(TAlignment value)
     Invalidate();
 }
 
-void TCheckBox::Toggle()
+void TCheckBox::Activate()
 {
     switch (FState) {
     case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
     case cbGrayed: SetState(cbChecked); break;
     case cbChecked: SetState(cbUnchecked); break;
     }
-}
-
-void TCheckBox::SetPressed(bool value)
-{
-    if (FPressed == value) return;
-    FPressed = value;
-    Invalidate();
 }
 
 TRect TCheckBox::BoxRect()
@@ -66,7 +57,7 @@ void TCheckBox::Paint()
     const TRect box = BoxRect();
     unsigned state = DFCS_BUTTONCHECK;
     if (FState != cbUnchecked) state |= DFCS_CHECKED;
-    if (FPressed) state |= DFCS_PUSHED;
+    if (Pressed()) state |= DFCS_PUSHED;
     if (!Enabled() || FState == cbGrayed) state |= DFCS_INACTIVE;
     DrawFrameControl(canvas.Handle(), box, DFC_BUTTON, state);
 
@@ -86,65 +77,4 @@ void TCheckBox::Paint()
         const int left = FAlignment == taRightJustify ? text.Left : text.Right - width;
         canvas.DrawFocusRect({left - 1, text.Top - 1, left + width + 1, text.Bottom + 1});
     }
-}
-
-void TCheckBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (button == mbLeft && Enabled()) {
-        if (CanFocus()) SetFocus();
-        FMouseHeld = true;
-        SetPressed(true);
-    }
-    TCustomControl::MouseDown(button, shift, x, y);
-}
-
-void TCheckBox::MouseMove(TShiftState shift, int x, int y)
-{
-    if (FMouseHeld) SetPressed(ClientRect().Contains({x, y}));
-    TCustomControl::MouseMove(shift, x, y);
-}
-
-void TCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (button == mbLeft && FMouseHeld) {
-        FMouseHeld = false;
-        SetPressed(false);
-        if (ClientRect().Contains({x, y})) Toggle();
-    }
-    TCustomControl::MouseUp(button, shift, x, y);
-}
-
-void TCheckBox::KeyDown(std::uint16_t& key, TShiftState shift)
-{
-    TCustomControl::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        FSpaceHeld = true;
-        SetPressed(true);
-    }
-}
-
-void TCheckBox::KeyUp(std::uint16_t& key, TShiftState shift)
-{
-    TCustomControl::KeyUp(key, shift);
-    if (key == VK_SPACE && FSpaceHeld) {
-        FSpaceHeld = false;
-        SetPressed(false);
-        Toggle();
-    }
-}
-
-void TCheckBox::Dispatch(TMessage& message)
-{
-    switch (message.Msg) {
-    case CM_ENTER:
-    case CM_EXIT:
-        Invalidate();
-        break;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return;
-    default:
-        break;
-    }
-    TCustomControl::Dispatch(message);
 }

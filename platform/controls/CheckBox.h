@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/controls/CustomControl.h"
+#include "platform/controls/ButtonControl.h"
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // A box that is checked or not, with its caption beside it. Changing the
 // state, by the user or by code, fires OnClick.
-class TCheckBox : public TCustomControl {
+class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TComponent* owner);
 
@@ -20,25 +20,15 @@ public:
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment value);
 
-    void Dispatch(TMessage& message) override;
-
 protected:
     void Paint() override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void KeyDown(std::uint16_t& key, TShiftState shift) override;
-    void KeyUp(std::uint16_t& key, TShiftState shift) override;
+    // Steps to the next state: unchecked, grayed (when allowed), checked.
+    void Activate() override;
 
 private:
-    void Toggle();
-    void SetPressed(bool value);
     TRect BoxRect();
 
     TCheckBoxState FState = cbUnchecked;
     bool FAllowGrayed = false;
     TAlignment FAlignment = taRightJustify;
-    bool FPressed = false;
-    bool FMouseHeld = false;
-    bool FSpaceHeld = false;
 };

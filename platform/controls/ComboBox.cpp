@@ -1,43 +1,22 @@
 #include "platform/controls/ComboBox.h"
 
-#include "platform/base/Utf8.h"
 #include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Screen.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/FrameControl.h"
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <functional>
 #include <strings.h>
 
 namespace {
 
 constexpr int kButtonWidth = 16;
 constexpr int kTextIndent = 2;
-
-
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t PreviousBoundary(const std::string& text, std::size_t pos)
-{
-    if (pos == 0) return 0;
-    --pos;
-    while (pos > 0 && IsContinuationByte(text[pos])) --pos;
-    return pos;
-}
-
-std::size_t NextBoundary(const std::string& text, std::size_t pos)
-{
-    if (pos >= text.size()) return text.size();
-    ++pos;
-    while (pos < text.size() && IsContinuationByte(text[pos])) ++pos;
-    return pos;
-}
 
 }  // namespace
 
@@ -114,6 +93,97 @@ private:
     TCustomComboBox& FCombo;
 };
 
+// The text field of a csDropDown combo box: a borderless edit over the text
+// area. The combo box sees its keys first, to select and to open the list,
+// and hears of every change of its text.
+class TComboField : public TCustomEdit {
+public:
+    explicit TComboField(TCustomComboBox& combo) : TCustomEdit(&combo), FCombo(&combo)
+    {
+        SetBorderStyle(bsNone);
+        SetTabStop(false);
+        SetParentColor(true);
+        SetParent(&combo);
+    }
+
+    // The combo box is going; nothing the field does reaches it now.
+    void Detach() { FCombo = nullptr; }
+
+    void Dispatch(TMessage& message) override
+    {
+        switch (message.Msg) {
+        case WM_MOUSEWHEEL:
+            // The wheel scrolls the open list.
+            if (FCombo) {
+                message.Result = FCombo->Perform(message.Msg, message.WParam, message.LParam);
+                return;
+            }
+            break;
+        case WM_SETFOCUS:
+            TCustomEdit::Dispatch(message);
+            // The form goes on knowing the combo box as its focused control,
+            // so that Tab and Shift+Tab move on from it rather than back in.
+            if (FCombo)
+                if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(FCombo);
+            return;
+        case WM_KILLFOCUS:
+            TCustomEdit::Dispatch(message);
+            ToCombo([](TCustomComboBox& combo) { combo.FocusMoved(); });
+            return;
+        case WM_DESTROY:
+            // The field's window goes just before the combo box's: the list
+            // goes as quietly as the combo box's own window takes it.
+            if (FCombo) FCombo->HideDropDown();
+            break;
+        default:
+            break;
+        }
+        TCustomEdit::Dispatch(message);
+    }
+
+protected:
+    bool WantsKey(std::uint16_t key) override { return FCombo && FCombo->WantsKey(key); }
+
+    void KeyDown(std::uint16_t& key, TShiftState shift) override
+    {
+        if (ToCombo([&](TCustomComboBox& combo) { combo.KeyDown(key, shift); }) && key != 0)
+            TCustomEdit::KeyDown(key, shift);
+    }
+
+    void KeyPress(char32_t& key) override
+    {
+        // A single line: Enter never breaks it, not even while the open list
+        // makes Enter wanted.
+        if (ToCombo([&](TCustomComboBox& combo) { combo.KeyPress(key); }) && key != 0 && key != U'\r')
+            TCustomEdit::KeyPress(key);
+    }
+
+    void KeyUp(std::uint16_t& key, TShiftState shift) override
+    {
+        ToCombo([&](TCustomComboBox& combo) { combo.KeyUp(key, shift); });
+    }
+
+    void Change() override
+    {
+        ToCombo([](TCustomComboBox& combo) { combo.FieldChanged(); });
+    }
+
+private:
+    // Calls into the combo box, which stays until the call has returned even
+    // if a handler frees it; whether the combo box is still there after.
+    bool ToCombo(const std::function<void(TCustomComboBox&)>& call)
+    {
+        if (!FCombo) return false;
+        {
+            TDispatchGuard guard(FCombo);
+            call(*FCombo);
+        }
+        return FCombo != nullptr;
+    }
+
+    TCustomComboBox* FCombo;
+};
+
 TCustomComboBox::TCustomComboBox(TComponent* owner) : TCustomControl(owner)
 {
     FControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks};
@@ -121,12 +191,14 @@ TCustomComboBox::TCustomComboBox(TComponent* owner) : TCustomControl(owner)
     SetTabStop(true);
     FItems.OnChange = [this](TObject*) { ItemsChanged(); };
     FFontItemHeight = LineHeight(Font()) + 2;
+    FField = new TComboField(*this);
     SetBounds(0, 0, 145, 0);
 }
 
 TCustomComboBox::~TCustomComboBox()
 {
     Destroying();
+    FField->Detach();
     HideDropDown();
     // The list may be handling the message that led here; it goes once that
     // has returned.
@@ -137,8 +209,11 @@ void TCustomComboBox::SetStyle(TComboBoxStyle value)
 {
     if (FStyle == value) return;
     FStyle = value;
-    if (FStyle == csDropDownList) FText = FItemIndex >= 0 ? FItems[FItemIndex] : std::string();
-    FCaret = FText.size();
+    // The focus comes off the field before it hides, and onto it when it shows.
+    if (FocusInside()) ::SetFocus(Handle());
+    FField->SetVisible(FStyle == csDropDown);
+    if (Focused()) PassFocusToField();
+    if (FStyle == csDropDownList) Select(FItemIndex);
     Invalidate();
 }
 
@@ -152,8 +227,17 @@ void TCustomComboBox::SetItemIndex(int value)
 void TCustomComboBox::Select(int index)
 {
     FItemIndex = index;
-    FText = index >= 0 ? FItems[index] : std::string();
-    FCaret = FText.size();
+    ShowText(index >= 0 ? FItems[index] : std::string());
+}
+
+void TCustomComboBox::ShowText(const std::string& text)
+{
+    FText = text;
+    {
+        TFlagScope quiet(FShowingText);
+        FField->SetText(text);
+    }
+    FField->SetSelStart(static_cast<int>(text.size()));
     Invalidate();
 }
 
@@ -164,10 +248,8 @@ void TCustomComboBox::SetText(const std::string& value)
         return;
     }
     if (FText == value) return;
-    FText = value;
-    FCaret = FText.size();
     FItemIndex = MatchingItem(value);
-    Invalidate();
+    ShowText(value);
 }
 
 void TCustomComboBox::SetItemHeight(int value)
@@ -207,10 +289,7 @@ int TCustomComboBox::MatchingItem(const std::string& text) const
 void TCustomComboBox::ItemsChanged()
 {
     if (FItemIndex >= FItems.Count()) FItemIndex = -1;
-    if (FStyle == csDropDownList) {
-        FText = FItemIndex >= 0 ? FItems[FItemIndex] : std::string();
-        FCaret = FText.size();
-    }
+    if (FStyle == csDropDownList) Select(FItemIndex);
     Invalidate();
 }
 
@@ -234,7 +313,27 @@ void TCustomComboBox::SetBounds(int left, int top, int width, int)
 void TCustomComboBox::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
+    params.Style |= WS_CLIPCHILDREN;
     AddBorder(params);
+}
+
+void TCustomComboBox::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    // The window's border takes its room from the client area.
+    PlaceField();
+}
+
+void TCustomComboBox::Resize()
+{
+    TCustomControl::Resize();
+    PlaceField();
+}
+
+void TCustomComboBox::PlaceField()
+{
+    const TRect area = TextRect();
+    FField->SetBounds(area.Left, area.Top, area.Width(), area.Height());
 }
 
 TRect TCustomComboBox::ButtonRect()
@@ -258,6 +357,15 @@ void TCustomComboBox::SetButtonPushed(bool value)
 
 void TCustomComboBox::Paint()
 {
+    // In csDropDown the text field covers the text area.
+    if (FStyle == csDropDownList) PaintSelectedText();
+    const unsigned state = DFCS_SCROLLDOWN | (FButtonPushed ? unsigned{DFCS_PUSHED} : 0u) |
+                           (Enabled() ? 0u : unsigned{DFCS_INACTIVE});
+    DrawFrameControl(Canvas().Handle(), ButtonRect(), DFC_SCROLL, state);
+}
+
+void TCustomComboBox::PaintSelectedText()
+{
     TCanvas& canvas = Canvas();
     canvas.SetFont(Font());
     const TRect area = TextRect();
@@ -266,7 +374,7 @@ void TCustomComboBox::Paint()
 
     TRect textRect = InflateRect(area, -1, -1);
     TColor textColor = Enabled() ? Font().Color() : clGrayText;
-    const bool showSelection = FStyle == csDropDownList && Focused() && Enabled();
+    const bool showSelection = Focused() && Enabled();
     if (showSelection) {
         canvas.Brush().SetColor(clHighlight);
         canvas.FillRect(textRect);
@@ -277,19 +385,6 @@ void TCustomComboBox::Paint()
     TRect text{textRect.Left + kTextIndent - 1, textRect.Top, textRect.Right - 1, textRect.Bottom};
     DrawText(canvas.Handle(), FText, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (showSelection) canvas.DrawFocusRect(textRect);
-
-    if (FStyle == csDropDown && Focused()) {
-        // A thin caret, always on: nothing here blinks.
-        const int x = text.Left + canvas.TextWidth(std::string_view(FText).substr(0, FCaret));
-        const int height = LineHeight(Font());
-        const int top = (area.Top + area.Bottom - height) / 2;
-        canvas.Brush().SetColor(Font().Color());
-        canvas.FillRect({x, top, x + 1, top + height});
-    }
-
-    const unsigned state = DFCS_SCROLLDOWN | (FButtonPushed ? unsigned{DFCS_PUSHED} : 0u) |
-                           (Enabled() ? 0u : unsigned{DFCS_INACTIVE});
-    DrawFrameControl(canvas.Handle(), ButtonRect(), DFC_SCROLL, state);
 }
 
 void TCustomComboBox::DropDown()
@@ -365,6 +460,12 @@ void TCustomComboBox::Change()
     if (OnChange) OnChange(this);
 }
 
+void TCustomComboBox::FieldChanged()
+{
+    FText = FField->Text();
+    if (!FShowingText) EditedByUser();
+}
+
 void TCustomComboBox::EditedByUser()
 {
     FItemIndex = MatchingItem(FText);
@@ -373,71 +474,33 @@ void TCustomComboBox::EditedByUser()
     Change();
 }
 
-void TCustomComboBox::InsertText(char32_t character)
+bool TCustomComboBox::FocusInside() const
 {
-    const std::string bytes = EncodeUtf8(character);
-    FText.insert(FCaret, bytes);
-    FCaret += bytes.size();
-    EditedByUser();
+    return Focused() || FField->Focused();
 }
 
-bool TCustomComboBox::EditKey(std::uint16_t key)
+void TCustomComboBox::FocusMoved()
 {
-    switch (key) {
-    case VK_LEFT: FCaret = PreviousBoundary(FText, FCaret); break;
-    case VK_RIGHT: FCaret = NextBoundary(FText, FCaret); break;
-    case VK_HOME: FCaret = 0; break;
-    case VK_END: FCaret = FText.size(); break;
-    case VK_BACK:
-    case VK_DELETE: {
-        const std::size_t from = key == VK_BACK ? PreviousBoundary(FText, FCaret) : FCaret;
-        const std::size_t to = key == VK_BACK ? FCaret : NextBoundary(FText, FCaret);
-        if (from == to) return true;
-        FText.erase(from, to - from);
-        FCaret = from;
-        EditedByUser();
-        return true;
-    }
-    default: return false;
-    }
-    Invalidate();
-    return true;
+    if (!FocusInside()) CloseUp(false);
 }
 
-int TCustomComboBox::CaretFromX(int x)
+void TCustomComboBox::PassFocusToField()
 {
-    TBitmap measure(1, 1);
-    measure.Canvas().SetFont(Font());
-    const int left = TextRect().Left + kTextIndent;
-    // The boundary nearest to x.
-    std::size_t best = 0;
-    int bestDistance = std::abs(x - left);
-    for (std::size_t pos = NextBoundary(FText, 0); pos <= FText.size() && pos > 0; pos = NextBoundary(FText, pos)) {
-        const int distance = std::abs(x - left - measure.Canvas().TextWidth(std::string_view(FText).substr(0, pos)));
-        if (distance < bestDistance) {
-            best = pos;
-            bestDistance = distance;
-        }
-        if (pos == FText.size()) break;
-    }
-    return static_cast<int>(best);
+    if (FStyle == csDropDown && FField->Visible()) ::SetFocus(FField->Handle());
 }
 
 void TCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (button == mbLeft) {
-        if (CanFocus() && !Focused()) SetFocus();
-        const bool onButton = ButtonRect().Contains({x, y});
+        if (CanFocus() && !FocusInside()) SetFocus();
+        // The text field takes the presses on the text of csDropDown.
         if (FDroppedDown) {
             CloseUp(false);
-        } else if (onButton || FStyle == csDropDownList) {
+        } else {
             FButtonHeld = true;
             DropDown();
-        } else {
-            FCaret = static_cast<std::size_t>(CaretFromX(x));
-            Invalidate();
         }
-        SetButtonPushed(FButtonHeld && onButton);
+        SetButtonPushed(FButtonHeld && ButtonRect().Contains({x, y}));
     }
     TCustomControl::MouseDown(button, shift, x, y);
 }
@@ -501,16 +564,14 @@ void TCustomComboBox::KeyDown(std::uint16_t& key, TShiftState shift)
             return;
         }
     }
-    if (FStyle == csDropDown && EditKey(key)) key = 0;
 }
 
 void TCustomComboBox::KeyPress(char32_t& key)
 {
     TCustomControl::KeyPress(key);
-    if (key < U' ' || key == 0x7F) return;
-    if (FStyle == csDropDown) {
-        InsertText(key);
-    } else if (FDroppedDown) {
+    // The text field types the characters of csDropDown.
+    if (key < U' ' || key == 0x7F || FStyle == csDropDown) return;
+    if (FDroppedDown) {
         FDropDown->MoveHighlight(FindItemStartingWith(FItems, key, FDropDown->ItemIndex()));
     } else {
         SelectByUser(FindItemStartingWith(FItems, key, FItemIndex), false);
@@ -536,10 +597,12 @@ void TCustomComboBox::Dispatch(TMessage& message)
         }
         break;
     case WM_SETFOCUS:
+        TCustomControl::Dispatch(message);
         Invalidate();
-        break;
+        PassFocusToField();
+        return;
     case WM_KILLFOCUS:
-        CloseUp(false);
+        FocusMoved();
         Invalidate();
         break;
     case WM_CANCELMODE:
@@ -549,8 +612,10 @@ void TCustomComboBox::Dispatch(TMessage& message)
     case WM_DESTROY:
         HideDropDown();
         break;
-    case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
+        FField->SetEnabled(Enabled());
+        [[fallthrough]];
+    case CM_VISIBLECHANGED:
     case CM_SHOWINGCHANGED:
         CloseUp(false);
         break;

@@ -6,6 +6,7 @@
 
 class TCustomListBox;
 class TComboDropDown;
+class TComboField;
 
 // csDropDown: the text can be edited and the list offers items for it;
 // csDropDownList: the text is always the selected item's.
@@ -22,8 +23,10 @@ enum TComboBoxStyle { csDropDown, csDropDownList };
 // Alt+Down opens the list, where the arrows move the highlight, Enter takes
 // it and Escape leaves the selection as it was.
 //
-// The editable text of csDropDown keeps a caret that typing, Backspace,
-// Delete, Left, Right, Home and End work on; there is no text selection.
+// The editable text of csDropDown is a text field that works as an edit
+// box does: a blinking caret, a selection made with the mouse or Shift, and
+// the clipboard keys. The field takes the focus on the combo box's behalf;
+// the form still knows the combo box as its focused control.
 //
 // OnChange fires when the user changes the text or the selection, OnClick
 // when the user selects an item; neither fires for changes made in code.
@@ -72,6 +75,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void Resize() override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -83,6 +88,7 @@ protected:
 
 private:
     friend class TComboDropDown;
+    friend class TComboField;
 
     void DropDown();
     // Closes the list; with `accept` the highlighted item becomes the
@@ -93,19 +99,29 @@ private:
     void ChooseFromList(int index);
     // Makes `index` the selection and its text the combo box's.
     void Select(int index);
+    // Shows `text` as the combo box's without an event; the caret goes
+    // after it.
+    void ShowText(const std::string& text);
     // A selection made by the user: the events fire when it changed, and
     // OnClick also when the item came from the list.
     void SelectByUser(int index, bool fromList);
-    bool EditKey(std::uint16_t key);
-    void InsertText(char32_t character);
+    // The text field's text changed.
+    void FieldChanged();
     void EditedByUser();
-    int CaretFromX(int x);
+    // Whether the focus is on the combo box or its text field.
+    bool FocusInside() const;
+    // The focus moved; once it has left, the list closes.
+    void FocusMoved();
+    void PassFocusToField();
+    void PlaceField();
     int MatchingItem(const std::string& text) const;
     void ItemsChanged();
     void AdjustHeight();
     int FixedHeight();
     TRect ButtonRect();
     TRect TextRect();
+    // The selected item's text in the text area, for csDropDownList.
+    void PaintSelectedText();
     void SetButtonPushed(bool value);
 
     TComboBoxStyle FStyle = csDropDown;
@@ -114,11 +130,12 @@ private:
     int FItemHeight = 0;
     int FFontItemHeight = 16;
     int FDropDownCount = 8;
-    std::size_t FCaret = 0;       // byte offset into the text
     bool FDroppedDown = false;
     bool FButtonHeld = false;     // the left button went down on the combo and is held
     bool FButtonPushed = false;   // the drop-down button is drawn pushed
+    bool FShowingText = false;    // the text field's text is being set from here
     TComboDropDown* FDropDown = nullptr;
+    TComboField* FField = nullptr;
     HHOOK FMouseHook = 0;
 };
 

@@ -2,11 +2,8 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
-#include "platform/core/Input.h"
-#include "platform/core/Timers.h"
+#include "platform/controls/ScrollBar.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Edge.h"
-#include "platform/graphics/FrameControl.h"
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
@@ -14,11 +11,6 @@
 
 namespace {
 
-constexpr int kScrollBarWidth = 16;
-constexpr int kMinThumb = 8;
-constexpr unsigned kRepeatTimer = 1;
-constexpr unsigned kRepeatDelay = 400;
-constexpr unsigned kRepeatInterval = 50;
 constexpr int kRowsPerNotch = 3;
 constexpr int kTextIndent = 2;
 
@@ -66,159 +58,20 @@ int FindItemStartingWith(const TStrings& items, char32_t letter, int after)
     return -1;
 }
 
-// The list's own vertical scroll bar, drawn in the right of its client
-// area: arrows that scroll a row, the track on either side of the thumb
-// that scrolls a page (both repeating while held) and the thumb to drag.
-class TCustomListBox::TScroller {
-public:
-    explicit TScroller(TCustomListBox& list) : FList(list) {}
-
-    bool Visible() { return FList.Items().Count() > FList.VisibleRowCount(); }
-    bool Active() const { return FPressed != None; }
-    bool Contains(TPoint p) { return Visible() && Bar().Contains(p); }
-    int Width() { return Visible() ? kScrollBarWidth : 0; }
-
-    void Paint(TCanvas& canvas)
-    {
-        if (!Visible()) return;
-        HDC dc = canvas.Handle();
-        const bool enabled = FList.Enabled();
-        const unsigned inactive = enabled ? 0u : unsigned{DFCS_INACTIVE};
-        const auto pushed = [&](Part part) { return FPressed == part && FPointerOnPart ? unsigned{DFCS_PUSHED} : 0u; };
-        DrawFrameControl(dc, UpArrow(), DFC_SCROLL, DFCS_SCROLLUP | inactive | pushed(LineUp));
-        DrawFrameControl(dc, DownArrow(), DFC_SCROLL, DFCS_SCROLLDOWN | inactive | pushed(LineDown));
-        // The track is a fine mesh of face and highlight pixels.
-        const TRect track = Track();
-        dc->FillRect(track, ColorToRGB(clBtnFace));
-        const TColor light = ColorToRGB(clBtnHighlight);
-        for (int y = track.Top; y < track.Bottom; ++y)
-            for (int x = track.Left + (y + track.Left) % 2; x < track.Right; x += 2) dc->SetPixel({x, y}, light);
-        if (enabled && HasThumb()) {
-            TRect thumb = Thumb();
-            DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-        }
-    }
-
-    void MouseDown(TPoint p)
-    {
-        FPressed = PartAt(p);
-        FPointerOnPart = true;
-        if (FPressed == ThumbPart) {
-            FDragOffset = p.Y - Thumb().Top;
-            return;
-        }
-        Step();
-        SetTimer(FList.Handle(), kRepeatTimer, kRepeatDelay);
-    }
-
-    void MouseMove(TPoint p)
-    {
-        if (FPressed == ThumbPart) {
-            DragThumbTo(p.Y - FDragOffset);
-            return;
-        }
-        const bool onPart = PartAt(p) == FPressed;
-        if (onPart == FPointerOnPart) return;
-        FPointerOnPart = onPart;
-        FList.Invalidate();
-    }
-
-    void MouseUp()
-    {
-        if (FPressed == None) return;
-        FPressed = None;
-        if (FList.HandleAllocated()) KillTimer(FList.Handle(), kRepeatTimer);
-        FList.Invalidate();
-    }
-
-    void Repeat()
-    {
-        if (FPressed == None || FPressed == ThumbPart) return;
-        // After the first delay the repeats come faster.
-        SetTimer(FList.Handle(), kRepeatTimer, kRepeatInterval);
-        if (PartAt(FList.ScreenToClient(GetCursorPos())) == FPressed) Step();
-    }
-
-private:
-    enum Part { None, LineUp, LineDown, PageUp, PageDown, ThumbPart };
-
-    TRect Bar()
-    {
-        const TRect client = FList.ContentRect();
-        return {client.Right - kScrollBarWidth, client.Top, client.Right, client.Bottom};
-    }
-    int ArrowHeight() { return std::min(kScrollBarWidth, Bar().Height() / 2); }
-    TRect UpArrow()
-    {
-        const TRect bar = Bar();
-        return {bar.Left, bar.Top, bar.Right, bar.Top + ArrowHeight()};
-    }
-    TRect DownArrow()
-    {
-        const TRect bar = Bar();
-        return {bar.Left, bar.Bottom - ArrowHeight(), bar.Right, bar.Bottom};
-    }
-    TRect Track() { return {Bar().Left, UpArrow().Bottom, Bar().Right, DownArrow().Top}; }
-    bool HasThumb() { return Track().Height() >= kMinThumb && FList.MaxTopIndex() > 0; }
-    int ThumbLength()
-    {
-        const int count = std::max(1, FList.Items().Count());
-        return std::max(kMinThumb, Track().Height() * FList.VisibleRowCount() / count);
-    }
-    TRect Thumb()
-    {
-        const TRect track = Track();
-        const int length = ThumbLength();
-        const int top = track.Top + (track.Height() - length) * FList.TopIndex() / std::max(1, FList.MaxTopIndex());
-        return {track.Left, top, track.Right, top + length};
-    }
-
-    Part PartAt(TPoint p)
-    {
-        if (!Bar().Contains(p)) return None;
-        if (UpArrow().Contains(p)) return LineUp;
-        if (DownArrow().Contains(p)) return LineDown;
-        if (!HasThumb()) return None;
-        const TRect thumb = Thumb();
-        if (p.Y < thumb.Top) return PageUp;
-        if (p.Y >= thumb.Bottom) return PageDown;
-        return ThumbPart;
-    }
-
-    void Step()
-    {
-        const int page = std::max(1, FList.VisibleRowCount());
-        const int top = FList.TopIndex();
-        switch (FPressed) {
-        case LineUp: FList.SetTopIndex(top - 1); break;
-        case LineDown: FList.SetTopIndex(top + 1); break;
-        case PageUp: FList.SetTopIndex(top - page); break;
-        case PageDown: FList.SetTopIndex(top + page); break;
-        default: break;
-        }
-        FList.Invalidate();
-    }
-
-    void DragThumbTo(int thumbTop)
-    {
-        const TRect track = Track();
-        const int travel = track.Height() - ThumbLength();
-        if (travel <= 0) return;
-        const int range = FList.MaxTopIndex();
-        // Rounded, so the thumb lands on the row nearest to the pointer.
-        FList.SetTopIndex(((thumbTop - track.Top) * range * 2 + travel) / (2 * travel));
-    }
-
-    TCustomListBox& FList;
-    Part FPressed = None;
-    bool FPointerOnPart = false;
-    int FDragOffset = 0;
-};
-
-TCustomListBox::TCustomListBox(TComponent* owner) : TCustomControl(owner), FScroller(std::make_unique<TScroller>(*this))
+TCustomListBox::TCustomListBox(TComponent* owner) : TCustomControl(owner)
 {
     // Clicks are the user's selections, fired by the list itself.
     FControlStyle = {csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks};
+    FScrollBar = new TScrollBar(this);
+    FScrollBar->SetKind(sbVertical);
+    FScrollBar->SetTabStop(false);
+    FScrollBar->SetVisible(false);
+    FScrollBar->SetParent(this);
+    FScrollBar->OnChange = [this](TObject*) { SetTopIndex(FScrollBar->Position()); };
+    // The bar is part of the list: pressing it focuses the list.
+    FScrollBar->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) {
+        if (button == mbLeft && CanFocus() && !Focused()) SetFocus();
+    };
     SetBounds(0, 0, 121, 97);
     SetColor(clWindow);
     SetTabStop(true);
@@ -229,6 +82,9 @@ TCustomListBox::TCustomListBox(TComponent* owner) : TCustomControl(owner), FScro
 TCustomListBox::~TCustomListBox()
 {
     Destroying();
+    // The bar, an owned component, is freed after the list's own parts.
+    FScrollBar->OnChange = nullptr;
+    FScrollBar->OnMouseDown = nullptr;
 }
 
 void TCustomListBox::SetItemIndex(int value)
@@ -253,9 +109,12 @@ void TCustomListBox::SetItemHeight(int value)
 void TCustomListBox::SetTopIndex(int value)
 {
     value = std::clamp(value, 0, MaxTopIndex());
-    if (value == FTopIndex) return;
-    FTopIndex = value;
-    Invalidate();
+    if (value != FTopIndex) {
+        FTopIndex = value;
+        Invalidate();
+    }
+    // Also reached after the rows or the room for them changed.
+    UpdateScrollBar();
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle value)
@@ -269,6 +128,7 @@ void TCustomListBox::SetPopupFrame(bool value)
 {
     if (FPopupFrame == value) return;
     FPopupFrame = value;
+    SetTopIndex(FTopIndex);
     Invalidate();
 }
 
@@ -287,10 +147,29 @@ int TCustomListBox::MaxTopIndex()
     return std::max(0, FItems.Count() - std::max(1, VisibleRowCount()));
 }
 
+bool TCustomListBox::NeedsScrollBar()
+{
+    return FItems.Count() > VisibleRowCount();
+}
+
+void TCustomListBox::UpdateScrollBar()
+{
+    const bool needed = NeedsScrollBar();
+    if (needed) {
+        const TRect content = ContentRect();
+        FScrollBar->SetBounds(content.Right - ScrollBarThickness, content.Top, ScrollBarThickness,
+                              std::max(0, content.Height()));
+    }
+    const int page = std::max(1, VisibleRowCount());
+    FScrollBar->SetParams(FTopIndex, 0, std::max(FItems.Count(), page) - 1, page);
+    FScrollBar->SetLargeChange(page);
+    FScrollBar->SetVisible(needed);
+}
+
 TRect TCustomListBox::RowsArea()
 {
     TRect r = ContentRect();
-    r.Right -= FScroller->Width();
+    if (NeedsScrollBar()) r.Right -= ScrollBarThickness;
     return r;
 }
 
@@ -334,7 +213,21 @@ void TCustomListBox::MeasureFont()
 void TCustomListBox::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
+    params.Style |= WS_CLIPCHILDREN;
     if (FBorderStyle == bsSingle) AddBorder(params);
+}
+
+void TCustomListBox::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    // The window's border takes its room from the client area.
+    SetTopIndex(FTopIndex);
+}
+
+void TCustomListBox::Resize()
+{
+    TCustomControl::Resize();
+    SetTopIndex(FTopIndex);
 }
 
 void TCustomListBox::Paint()
@@ -350,7 +243,6 @@ void TCustomListBox::Paint()
         canvas.FillRect({rows.Left, y, rows.Right, rows.Bottom});
     }
     if (Focused() && FItems.Count() > 0) canvas.DrawFocusRect(ItemRect(FItemIndex >= 0 ? FItemIndex : FTopIndex));
-    FScroller->Paint(canvas);
     if (FPopupFrame) {
         canvas.Brush().SetColor(clWindowFrame);
         canvas.FrameRect(ClientRect());
@@ -390,34 +282,23 @@ void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, in
 {
     if (button == mbLeft) {
         if (CanFocus() && !Focused()) SetFocus();
-        if (FScroller->Contains({x, y})) {
-            FScroller->MouseDown({x, y});
-        } else {
-            FTrackingRows = true;
-            ItemMouseDown({x, y}, shift);
-        }
+        FTrackingRows = true;
+        ItemMouseDown({x, y}, shift);
     }
     TCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TCustomListBox::MouseMove(TShiftState shift, int x, int y)
 {
-    if (FScroller->Active())
-        FScroller->MouseMove({x, y});
-    else if (FTrackingRows || !FScroller->Contains({x, y}))
-        ItemMouseMove({x, y}, shift);
+    ItemMouseMove({x, y}, shift);
     TCustomControl::MouseMove(shift, x, y);
 }
 
 void TCustomListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (button == mbLeft) {
-        if (FScroller->Active()) {
-            FScroller->MouseUp();
-        } else if (FTrackingRows) {
-            FTrackingRows = false;
-            ItemMouseUp({x, y});
-        }
+    if (button == mbLeft && FTrackingRows) {
+        FTrackingRows = false;
+        ItemMouseUp({x, y});
     }
     TCustomControl::MouseUp(button, shift, x, y);
 }
@@ -472,20 +353,13 @@ void TCustomListBox::Dispatch(TMessage& message)
     switch (message.Msg) {
     case WM_MOUSEWHEEL: WMMouseWheel(message); return;
     case WM_ERASEBKGND: message.Result = 1; return;
-    case WM_TIMER:
-        if (static_cast<unsigned>(message.WParam) == kRepeatTimer) {
-            FScroller->Repeat();
-            return;
-        }
-        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         Invalidate();
         break;
-    case WM_SIZE:
-        TCustomControl::Dispatch(message);
-        SetTopIndex(FTopIndex);
-        return;
+    case CM_ENABLEDCHANGED:
+        FScrollBar->SetEnabled(Enabled());
+        break;
     case CM_FONTCHANGED:
         MeasureFont();
         SetTopIndex(FTopIndex);

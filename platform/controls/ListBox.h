@@ -3,7 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/controls/CustomControl.h"
 
-#include <memory>
+class TScrollBar;
 
 // A list of strings, one per row, of which the user selects one: with the
 // mouse, the arrow and paging keys or the first letter of an item; the
@@ -53,6 +53,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void Resize() override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -79,10 +81,11 @@ protected:
     void SetPopupFrame(bool value);
 
 private:
-    class TScroller;
-
     // The client area less the popup frame.
     TRect ContentRect();
+    bool NeedsScrollBar();
+    // Shows, places and sets the scroll bar for the rows and the view.
+    void UpdateScrollBar();
     void ItemsChanged();
     void MeasureFont();
     int MaxTopIndex();
@@ -99,7 +102,7 @@ private:
     bool FTrackingRows = false;  // the left button went down on the rows
     bool FDragSelecting = false; // ... and on an item, so dragging selects
     bool FPopupFrame = false;
-    std::unique_ptr<TScroller> FScroller;
+    TScrollBar* FScrollBar = nullptr;
 };
 
 class TListBox : public TCustomListBox {

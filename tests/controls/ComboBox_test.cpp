@@ -3,15 +3,17 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Screen.h"
-#include "tests/support/AppFixture.h"
+#include "platform/core/Clipboard.h"
+#include "tests/controls/EditingFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-class ComboBox : public AppFixture {
+class ComboBox : public EditingFixture {
 protected:
     // A focused combo box with ten colour names on a form, logging its
     // events.
@@ -187,7 +189,7 @@ TEST_F(ComboBox, EditableTextTakesTypingAndMatchesItems)
     EXPECT_EQ(combo->ItemIndex(), -1);
     Type("en");
     EXPECT_EQ(combo->ItemIndex(), 1);  // the text is an item's now
-    TapKey(VK_BACK);
+    Backspace();
     EXPECT_EQ(combo->Text(), "Gree");
     EXPECT_EQ(combo->ItemIndex(), -1);
     TapKey(VK_HOME);
@@ -198,7 +200,7 @@ TEST_F(ComboBox, EditableTextTakesTypingAndMatchesItems)
     EXPECT_EQ(combo->Text(), "AGre");
     Type("é");
     EXPECT_EQ(combo->Text(), "AGreé");
-    TapKey(VK_BACK);
+    Backspace();
     EXPECT_EQ(combo->Text(), "AGre");
     EXPECT_EQ(Log, Events(10, "change"));  // every edit, no clicks
 
@@ -213,9 +215,123 @@ TEST_F(ComboBox, EditableTextTakesTypingAndMatchesItems)
     // Choosing an item whose text was typed in another case replaces the text.
     combo->SetText("white");
     AltDown();
-    TapKey(VK_RETURN);
+    Enter();
     EXPECT_EQ(combo->Text(), "White");
     EXPECT_EQ(Log, (Events{"change", "click", "drop", "change", "click", "close"}));
+}
+
+TEST_F(ComboBox, EditableTextSelectsAndUsesTheClipboardAsAnEditDoes)
+{
+    TComboBox* combo = MakeCombo(csDropDown);
+    Type("Green apple");
+    Chord({VK_SHIFT, VK_CONTROL}, VK_LEFT);  // back over "apple"
+    Ctrl('C');
+    EXPECT_EQ(GetClipboardText(), "apple");
+    Type("tea");  // typing replaces the selection
+    EXPECT_EQ(combo->Text(), "Green tea");
+    Ctrl('A');
+    Ctrl('X');
+    EXPECT_EQ(GetClipboardText(), "Green tea");
+    EXPECT_EQ(combo->Text(), "");
+    // A pasted line break ends what goes in: the text is one line.
+    SetClipboardText("Cyan\r\nRed");
+    Ctrl('V');
+    EXPECT_EQ(combo->Text(), "Cyan");
+    EXPECT_EQ(combo->ItemIndex(), 6);
+    EXPECT_EQ(Log, Events(11 + 3 + 1 + 1, "change"));  // every user edit, nothing for copying
+    // Enter kept from the open list by a handler breaks no line either.
+    combo->OnKeyDown = [](TObject*, std::uint16_t& key, TShiftState) {
+        if (key == VK_RETURN) key = 0;
+    };
+    AltDown();
+    Enter();
+    EXPECT_EQ(combo->Text(), "Cyan");
+    combo->OnKeyDown = nullptr;
+    TapKey(VK_ESCAPE);
+
+    // Code's text leaves the caret after it; dragging over the text selects.
+    Log.clear();
+    combo->SetText("Magenta");
+    Type("s");
+    EXPECT_EQ(combo->Text(), "Magentas");
+    const int middle = combo->ClientHeight() / 2;
+    Press(combo, 2, middle);
+    MoveTo(combo, Width(combo, "Mag") + 2, middle);
+    Release(combo, Width(combo, "Mag") + 2, middle);
+    Ctrl('C');
+    EXPECT_EQ(GetClipboardText(), "Mag");
+    EXPECT_EQ(Log, (Events{"change"}));
+
+    // Disabled, the text is greyed: nothing dark is left of it.
+    const auto darkInText = [&] {
+        for (int y = 0; y < combo->ClientHeight(); ++y)
+            for (int x = 0; x < combo->ClientWidth() - 20; ++x) {
+                const TColor c = Pixel(combo, x, y);
+                if (std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 96) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(darkInText());
+    combo->SetEnabled(false);
+    Settle();
+    EXPECT_FALSE(darkInText());
+}
+
+TEST_F(ComboBox, EditableTextTakesTheFocusOnTheComboBoxsBehalf)
+{
+    TComboBox* combo = MakeCombo(csDropDown);
+    const auto addButton = [this](int top) {
+        auto* button = new TButton(Form);
+        button->SetParent(Form);
+        button->SetBounds(200, top, 75, 25);
+        return button;
+    };
+    TButton* first = addButton(10);
+    TButton* second = addButton(50);
+    Settle();
+    EXPECT_EQ(Form->ActiveControl(), combo);
+    // Tab moves on from the combo box, both ways round.
+    TapKey(VK_TAB);
+    EXPECT_TRUE(first->Focused());
+    PressKey(VK_SHIFT);
+    TapKey(VK_TAB);
+    EXPECT_EQ(Form->ActiveControl(), combo);
+    TapKey(VK_TAB);
+    ReleaseKey(VK_SHIFT);
+    EXPECT_TRUE(second->Focused());
+    TapKey(VK_TAB);
+    EXPECT_EQ(Form->ActiveControl(), combo);
+    Type("x");  // the keys reach the text
+    EXPECT_EQ(combo->Text(), "x");
+    TapKey(VK_TAB);
+    EXPECT_TRUE(first->Focused());
+
+    // The button opens and closes the list while the text has the focus;
+    // the focus leaving the text closes it too.
+    combo->SetFocus();
+    Settle();
+    Log.clear();
+    ClickButton(combo);
+    ASSERT_NE(combo->DropDownList(), nullptr);
+    Advance(DoubleClickTime + 1);
+    ClickButton(combo);
+    EXPECT_EQ(combo->DropDownList(), nullptr);
+    AltDown();
+    ASSERT_NE(combo->DropDownList(), nullptr);
+    TapKey(VK_TAB);
+    EXPECT_EQ(combo->DropDownList(), nullptr);
+    EXPECT_TRUE(first->Focused());
+    EXPECT_EQ(Log, (Events{"drop", "close", "drop", "close"}));
+
+    // Freed by its own handler on a key that reached its text field: the
+    // field goes with it, and the keys after reach nothing freed.
+    combo->SetFocus();
+    Settle();
+    const int controls = Form->ControlCount();
+    combo->OnChange = [combo](TObject*) { combo->Free(); };
+    TapKey(VK_DOWN);
+    Type("z");
+    EXPECT_EQ(Form->ControlCount(), controls - 1);
 }
 
 TEST_F(ComboBox, ListClosesWithoutChangeWhenAttentionMovesAway)
@@ -300,4 +416,9 @@ TEST_F(ComboBox, ListOpensAboveWhenThereIsNoRoomBelowAndHeightFollowsTheFont)
     Display().Post(wheel);
     Settle();
     EXPECT_EQ(list->TopIndex(), 3);
+    // Its scroll bar works without taking the focus or closing the list.
+    Click(list, list->ClientWidth() - 8, 4);
+    EXPECT_EQ(list->TopIndex(), 2);
+    EXPECT_EQ(combo->DropDownList(), list);
+    EXPECT_EQ(Form->ActiveControl(), combo);
 }

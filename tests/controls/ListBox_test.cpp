@@ -1,5 +1,6 @@
 #include "platform/base/Exception.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ScrollBar.h"
 #include "platform/core/Input.h"
 #include "tests/support/AppFixture.h"
 
@@ -163,6 +164,17 @@ TEST_F(ListBox, WheelAndScrollBarScroll)
     EXPECT_EQ(list->ItemIndex(), -1);  // scrolling selects nothing
     EXPECT_EQ(Clicks, 0);
     EXPECT_THROW(list->SetItemHeight(0), Exception);
+    // A disabled list's bar shows its arrows greyed.
+    const auto blackInUpArrow = [&] {
+        for (int y = 0; y < ScrollBarThickness; ++y)
+            for (int x = list->ClientWidth() - ScrollBarThickness; x < list->ClientWidth(); ++x)
+                if (Pixel(list, x, y) == ColorToRGB(clBtnText)) return true;
+        return false;
+    };
+    EXPECT_TRUE(blackInUpArrow());
+    list->SetEnabled(false);
+    Settle();
+    EXPECT_FALSE(blackInUpArrow());
 }
 
 TEST_F(ListBox, PaintsSelectionAndScrollBarOnlyWhenNeeded)
@@ -191,4 +203,37 @@ TEST_F(ListBox, PaintsSelectionAndScrollBarOnlyWhenNeeded)
     EXPECT_EQ(list->ItemIndex(), -1);
     Settle();
     EXPECT_FALSE(showsScrollBar());
+}
+
+TEST_F(ListBox, ScrollBarStandsAtTheRightEdgeHoweverTheListWasMade)
+{
+    // One list sized and filled before it has a window, whose border then
+    // takes room; one sized and filled in its window on the form shown.
+    TForm* form = MakeForm(340, 200);
+    form->Hide();
+    Settle();
+    const auto fill = [](TListBox* list, int left) {
+        list->SetBounds(left, 10, 150, 100);
+        for (int i = 0; i < 40; ++i) list->Items().Add("Item " + std::to_string(i));
+    };
+    auto* early = new TListBox(form);
+    fill(early, 10);
+    early->SetParent(form);
+    form->Show();
+    Settle();
+    auto* late = new TListBox(form);
+    late->SetParent(form);
+    fill(late, 170);
+    Settle();
+    const auto sameBars = [&] {
+        for (int y = 0; y < late->ClientHeight(); ++y)
+            for (int x = late->ClientWidth() - ScrollBarThickness; x < late->ClientWidth(); ++x)
+                if (Pixel(early, x, y) != Pixel(late, x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(sameBars());
+    early->SetWidth(100);
+    late->SetWidth(100);
+    Settle();
+    EXPECT_TRUE(sameBars());
 }
