@@ -64,9 +64,25 @@ void TButtonControl::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
     case CM_ENTER:
-    case CM_EXIT:
-        // The focus rectangle comes or goes.
+        // The focus rectangle comes.
         Invalidate();
+        break;
+    case CM_EXIT:
+        // A Space held down while the focus leaves pushes nothing.
+        if (FSpaceHeld) {
+            FSpaceHeld = false;
+            if (!FMouseHeld) SetPressed(false);
+        }
+        Invalidate();
+        break;
+    case WM_CAPTURECHANGED:
+        // An ordinary release gives the capture back before it is handled,
+        // with the button already up; the mouse taken away while the button
+        // is still down (a message box, another window) pushes nothing.
+        if (FMouseHeld && ControlState().Contains(csLButtonDown)) {
+            FMouseHeld = false;
+            SetPressed(FSpaceHeld);
+        }
         break;
     case WM_ERASEBKGND:
         message.Result = 1;  // Paint covers every pixel

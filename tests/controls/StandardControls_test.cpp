@@ -1,8 +1,10 @@
+#include "platform/controls/Button.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/StandardClasses.h"
 #include "platform/core/FormReader.h"
+#include "platform/core/Input.h"
 #include "platform/graphics/Bitmap.h"
 #include "tests/support/AppFixture.h"
 
@@ -193,4 +195,52 @@ TEST_F(StandardControls, ScreenshotOfADialogWithOneOfEachControl)
     // Every control painted: none of the form's face shows inside them.
     EXPECT_EQ(Pixel(list, 50, 40), ColorToRGB(clWindow));
     EXPECT_EQ(Pixel(edit, 150, 10), ColorToRGB(clWindow));
+}
+
+TEST_F(StandardControls, AButtonHeldWhenTheMouseOrFocusIsTakenAwayPushesNothing)
+{
+    TForm* form = MakeForm(200, 100);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(10, 10, 80, 30);
+    auto* other = new TButton(form);
+    other->SetParent(form);
+    other->SetBounds(100, 10, 80, 30);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    auto look = [&] {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x) pixels.push_back(Pixel(button, x, y));
+        return pixels;
+    };
+    other->SetFocus();
+    Settle();
+    const auto unfocused = look();
+    button->SetFocus();
+    Settle();
+    const auto focused = look();
+
+    // The mouse: another window takes the capture while the button is down.
+    Press(button, 40, 15);
+    EXPECT_NE(look(), focused);
+    SetCapture(other->Handle());
+    Settle();
+    EXPECT_EQ(look(), focused);
+    ReleaseCapture();
+    Release(button, 40, 15);
+    EXPECT_EQ(clicks, 0);
+
+    // The keyboard: Space held while the focus moves on.
+    PressKey(VK_SPACE);
+    EXPECT_NE(look(), focused);
+    other->SetFocus();
+    Settle();
+    EXPECT_EQ(look(), unfocused);
+    ReleaseKey(VK_SPACE);
+    EXPECT_EQ(clicks, 0);
+
+    // An ordinary click still clicks.
+    Click(button, 40, 15);
+    EXPECT_EQ(clicks, 1);
 }
