@@ -6,7 +6,6 @@
 #include "pack/outbar/OutBarClasses.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/StandardClasses.h"
 #include "platform/core/FormReader.h"
 
 #include <cstdint>
@@ -19,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // The standard controls, the group bar and its groups.
-    static const bool registered = (DescribeOutBarClasses(), RegisterClass(*FindClassInfo(typeid(TZvOutBarGroup))), true);
+    static const bool registered = (RegisterOutBarClasses(), true);
     (void)registered;
     static const std::vector<const TClassInfo*> fieldClasses = {FindClassInfo(typeid(TZvGroupBar))};
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -16,7 +16,7 @@ TClassBuilder<C>& WithVersion(TClassBuilder<C>& builder)
 
 }  // namespace
 
-void DescribeOutBarClasses()
+void RegisterOutBarClasses()
 {
     static bool done = false;
     if (done) return;
@@ -56,4 +56,6 @@ void DescribeOutBarClasses()
         .Event("OnChange", &TZvGroupBar::OnChange)
         .Event("OnGroupCaptionChanged", &TZvGroupBar::OnGroupCaptionChanged)
         .Event("OnGroupCaptionChanging", &TZvGroupBar::OnGroupCaptionChanging);
+
+    RegisterClass(group.Info());
 }

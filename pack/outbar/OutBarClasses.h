@@ -1,5 +1,7 @@
 #pragma once
 
 // Describes the published properties of the group bar and its groups for
-// form descriptions. Runs once; later calls do nothing.
-void DescribeOutBarClasses();
+// form descriptions, and registers the classes that form reading finds by
+// name even where a form declares no field of them. Runs once; later calls
+// do nothing.
+void RegisterOutBarClasses();
