@@ -140,6 +140,7 @@ void TCustomZvGroupBar::DetachGroup(TZvOutBarGroup* group)
     const TDispatchGuard guard(this);
     FGroups.erase(FGroups.begin() + removed);
     group->FGroupBar = nullptr;
+    ForgetPointerState();
     // Only the open group of a bar shows; a group that left is nobody's.
     group->SetVisible(false);
     if (ComponentState().Contains(csDestroying) || FGroups.empty()) {
@@ -158,10 +159,15 @@ void TCustomZvGroupBar::MoveGroup(int from, int to)
     to = std::min(to, GroupCount() - 1);
     if (to < 0) throw EListError(to);
     const TDispatchGuard guard(this);
-    // The editor knows its group by index, so the edit ends before the
-    // indexes change.
-    HideCaptionEditor();
     TZvOutBarGroup* group = FGroups[static_cast<std::size_t>(from)];
+    // The editor knows its group by index, so the edit ends before the
+    // indexes change; its caption handlers may free the bar or the group.
+    HideCaptionEditor();
+    if (IsBeingDestroyed()) return;
+    from = IndexOf(group);
+    if (from == -1) return;
+    to = std::min(to, GroupCount() - 1);
+    ForgetPointerState();
     FGroups.erase(FGroups.begin() + from);
     FGroups.insert(FGroups.begin() + to, group);
     // The same group stays open at its new index.
@@ -328,13 +334,17 @@ void TCustomZvGroupBar::PaintBarFrame(const TRect& rect)
     if (!drawing.CanDraw()) return;
     Canvas().SetFont(Font());
     HDC dc = Canvas().Handle();
-    if (FBorderStyle == bsSingle) {
-        TRect border = ClientRect();
-        DrawEdge(dc, border, BDR_SUNKENOUTER, BF_RECT | (Ctl3D() ? 0u : BF_FLAT));
-    }
+    DrawBorder(dc);
     if (FActiveGroupIndex != -1 && Ctl3D() && FBorderStyle == bsSingle)
         dc->FillRect({rect.Left - 1, rect.Top, rect.Left, rect.Bottom}, clBlack);
     if (FActiveGroupIndex == -1) dc->FillRect(rect, ColorToRGB(clBtnFace));
+}
+
+void TCustomZvGroupBar::DrawBorder(HDC dc)
+{
+    if (FBorderStyle != bsSingle) return;
+    TRect border = ClientRect();
+    DrawEdge(dc, border, BDR_SUNKENOUTER, BF_RECT | (Ctl3D() ? 0u : BF_FLAT));
 }
 
 void TCustomZvGroupBar::PaintGroupButton(int index)
@@ -348,6 +358,14 @@ void TCustomZvGroupBar::PaintGroupButton(int index)
 
     const TRect f = GetButtonRect(index);
     const int l = f.Left, t = f.Top, r = f.Right, b = f.Bottom;
+    {
+        // The pressed look draws into the border column beside the face,
+        // which the other looks leave alone: the border comes back first.
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect({l - 1, t, l, b});
+        DrawBorder(dc);
+        dc->RestoreDC(saved);
+    }
     const bool pressed = FPressedShown && index == FPressedIndex;
     const bool hot = index == FHotIndex;
     // Lines by their inclusive end points.
@@ -517,12 +535,17 @@ void TCustomZvGroupBar::CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup*
 {
     if (oldGroup) {
         PlaceGroup(oldGroup, {newPage.Left, newPage.Top, newPage.Right, newPage.Top}, SWP_FRAMECHANGED);
-        // Hiding sends the group its showing-changed notice.
+        // Hiding sends the group its showing-changed notice, and may take
+        // the focus from a caption editor on the page, whose handlers may
+        // free the bar or either group.
         oldGroup->SetVisible(false);
+        if (IsBeingDestroyed() || IndexOf(newGroup) == -1) return;
     }
     PlaceGroup(newGroup, newPage, SWP_FRAMECHANGED);
     Update();
-    PaintBarFrame(newPage);
+    // The whole bar, frame first: the frame alone would cover the buttons'
+    // lines in the border column.
+    PaintNow();
     if (OnChange) OnChange(this);
 }
 
@@ -600,7 +623,7 @@ TPoint TCustomZvGroupBar::CursorPoint()
 void TCustomZvGroupBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     TCustomControl::MouseDown(button, shift, x, y);
-    if (button != mbLeft) return;
+    if (button != mbLeft || IsBeingDestroyed()) return;
     const int j = GroupAtPoint(x, y);
     if (j != -1 && CanActivateGroup(j)) {
         FPressedIndex = j;
@@ -614,7 +637,7 @@ void TCustomZvGroupBar::MouseDown(TMouseButton button, TShiftState shift, int x,
 void TCustomZvGroupBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     TCustomControl::MouseUp(button, shift, x, y);
-    if (button != mbLeft) return;
+    if (button != mbLeft || IsBeingDestroyed()) return;
     const int pressed = FPressedIndex;
     FPressedShown = false;
     FPressedIndex = -1;
@@ -625,7 +648,7 @@ void TCustomZvGroupBar::MouseUp(TMouseButton button, TShiftState shift, int x, i
         FHotIndex = -1;
         PaintGroupButton(pressed);
         SetActiveGroupIndex(pressed);
-        RefreshHover();
+        if (!IsBeingDestroyed()) RefreshHover();
     } else {
         PaintGroupButton(pressed);
     }
@@ -634,28 +657,44 @@ void TCustomZvGroupBar::MouseUp(TMouseButton button, TShiftState shift, int x, i
 void TCustomZvGroupBar::MouseMove(TShiftState shift, int x, int y)
 {
     TCustomControl::MouseMove(shift, x, y);
+    if (IsBeingDestroyed()) return;
     const int j = GroupAtPoint(x, y);
     if (EditorOver(j)) return;
     if (!CanActivateGroup(j)) return;
     if (MouseCapture()) {
         if ((FPressedShown && j != FPressedIndex) || (!FPressedShown && j == FPressedIndex && !Designing())) {
             FPressedShown = !FPressedShown;
-            FHotIndex = j;
+            SetHotIndex(j);
             PaintGroupButton(FPressedIndex);
         }
         return;
     }
     if (j == FHotIndex) return;
     if (ShowHint() && Application) Application->CancelHint();
+    SetHotIndex(j);
+    SetHint(Groups(j)->Hint());
+}
+
+void TCustomZvGroupBar::SetHotIndex(int index)
+{
     const int previous = FHotIndex;
-    FHotIndex = j;
+    FHotIndex = index;
+    // Every hot look ends by the hover timer (or by a click that opens a
+    // group), also one taken on while a button was held down.
     if (!FHoverTimerOn && HandleAllocated()) {
         SetTimer(Handle(), kHoverTimer, kHoverInterval);
         FHoverTimerOn = true;
     }
-    if (previous != -1 && !EditorOver(previous)) PaintGroupButton(previous);
-    if (!EditorOver(FHotIndex)) PaintGroupButton(FHotIndex);
-    SetHint(Groups(j)->Hint());
+    if (previous != -1 && previous != FPressedIndex && !EditorOver(previous)) PaintGroupButton(previous);
+    if (FHotIndex != FPressedIndex && !EditorOver(FHotIndex)) PaintGroupButton(FHotIndex);
+}
+
+void TCustomZvGroupBar::ForgetPointerState()
+{
+    // Indexes into a list that changed point at other buttons now.
+    FHotIndex = -1;
+    FPressedIndex = -1;
+    FPressedShown = false;
 }
 
 void TCustomZvGroupBar::RefreshHover()
@@ -678,6 +717,13 @@ void TCustomZvGroupBar::HoverTimerTick()
 void TCustomZvGroupBar::CompletePressFromCursor()
 {
     if (FPressedIndex == -1) return;
+    // Windows going away release the capture; a bar that goes with them
+    // opens nothing.
+    if (IsBeingDestroyed()) {
+        FPressedIndex = -1;
+        FPressedShown = false;
+        return;
+    }
     const TPoint p = CursorPoint();
     MouseUp(mbLeft, {}, p.X, p.Y);
 }

@@ -138,9 +138,16 @@ private:
     // After the border changed: the open page again and everything repainted.
     void RelayoutBorder();
     void PaintNow();
+    // The sunken line around the client area, when the border is single.
+    void DrawBorder(HDC dc);
     void CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup* newGroup, const TRect& newPage);
     void NotifyDesigner();
 
+    // Makes `index` the hot button: repaints the buttons whose look changes
+    // and keeps the hover timer running to end the hot look.
+    void SetHotIndex(int index);
+    // Forgets the hot and pressed buttons, whose indexes no longer hold.
+    void ForgetPointerState();
     void HoverTimerTick();
     void CompletePressFromCursor();
     void DragTimerTick(TObject* sender);

@@ -178,6 +178,11 @@ void TApplication::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
     if (operation != opRemove) return;
+    if (component == FMainForm) {
+        // The program's window is gone, and with it the program.
+        FMainForm = nullptr;
+        Terminate();
+    }
     if (component == FMouseControl) FMouseControl = nullptr;
     if (component == FHintControl) {
         FHintControl = nullptr;

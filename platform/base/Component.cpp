@@ -38,6 +38,13 @@ TComponent::TComponent(TComponent* owner)
 TComponent::~TComponent()
 {
     Destroying();
+    NotifyDestruction();
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::NotifyDestruction()
+{
     // Everyone who asked to hear of this component's end is told, and this
     // component stops listening to those it asked about.
     const std::vector<TComponent*> listeners = FFreeNotifies;
@@ -46,7 +53,12 @@ TComponent::~TComponent()
         Erase(listener->FFreeNotifies, this);
         listener->Notification(this, opRemove);
     }
-    DestroyComponents();
+}
+
+void TComponent::LeaveOwnerEarly()
+{
+    Destroying();
+    NotifyDestruction();
     if (FOwner) FOwner->RemoveComponent(this);
 }
 
@@ -241,10 +253,10 @@ void TComponent::Notification(TComponent* component, TOperation operation)
 
 TDispatchGuard::TDispatchGuard(TComponent* component) : FComponent(component)
 {
-    ++FComponent->FRunningCode;
+    if (FComponent) ++FComponent->FRunningCode;
 }
 
 TDispatchGuard::~TDispatchGuard()
 {
-    if (--FComponent->FRunningCode == 0 && FComponent->FFreePending) FComponent->DeleteOnce();
+    if (FComponent && --FComponent->FRunningCode == 0 && FComponent->FFreePending) FComponent->DeleteOnce();
 }

@@ -50,6 +50,10 @@ public:
     void SetTag(int value) { FTag = value; }
 
     TComponentState ComponentState() const { return FComponentState; }
+    // True once the component is being destroyed, also while its deletion
+    // waits for its own code to return: code that ran a handler checks it
+    // before it goes on.
+    bool IsBeingDestroyed() const { return FComponentState.Contains(csDestroying); }
     // Sets or clears the designing state of this component and everything it owns.
     void SetDesigning(bool value, bool setChildren = true);
 
@@ -103,6 +107,11 @@ public:
 
 protected:
     void ValidateRename(const std::string& newName) const;
+    // Tells the listeners and the owner's components that this component
+    // is going, while the derived destructor still runs: a class whose
+    // listeners call back into it when told (to unregister, say) calls
+    // this first in its destructor.
+    void LeaveOwnerEarly();
 
 private:
     friend class TDispatchGuard;
@@ -111,6 +120,7 @@ private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void NotifyOwnerComponents(TComponent* component, TOperation operation);
+    void NotifyDestruction();
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
@@ -127,7 +137,7 @@ private:
 
 // Marks a component's own code as running for the guard's lifetime; when the
 // outermost guard ends and Free was asked for meanwhile, the component is
-// deleted then.
+// deleted then. A null component is allowed and guards nothing.
 class TDispatchGuard {
 public:
     explicit TDispatchGuard(TComponent* component);

@@ -118,6 +118,9 @@ void TControl::SetAlign(TAlign value)
 void TControl::SetVisible(bool value)
 {
     if (FVisible == value) return;
+    // Showing or hiding moves the focus, and the handlers that runs may free
+    // this control; it goes once the change is complete.
+    const TDispatchGuard guard(this);
     VisibleChanging();
     FVisible = value;
     Perform(CM_VISIBLECHANGED, value ? 1 : 0);

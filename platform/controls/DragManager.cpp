@@ -25,6 +25,9 @@ DragState gDrag;
 
 std::intptr_t SendDrag(TControl* target, TDragMessage kind, TPoint screen)
 {
+    // A target freed during the drag (with its parent, say) has no place on
+    // the screen to answer from.
+    if (target->ComponentState().Contains(csDestroying)) return 0;
     TDragRec rec{screen, gDrag.Source, target};
     return target->Perform(CM_DRAG, kind, reinterpret_cast<std::intptr_t>(&rec));
 }
@@ -59,11 +62,15 @@ void Finish(bool drop)
 
     const TPoint screen = GetCursorPos();
     TControl* target = drag.Started ? drag.Target : nullptr;
+    // The target's and the source's handlers may free either of them.
+    const TDispatchGuard keepSource(drag.Source);
+    const TDispatchGuard keepTarget(target);
     const bool dropped = drop && target && drag.Accepted;
     if (target) SendDrag(target, dropped ? dmDragDrop : dmDragLeave, screen);
     TPoint at{};
-    if (dropped && target->Parent()) at = target->ScreenToClient(screen);
-    drag.Source->DoEndDrag(dropped ? target : nullptr, at.X, at.Y);
+    if (dropped && target->Parent() && !target->ComponentState().Contains(csDestroying))
+        at = target->ScreenToClient(screen);
+    if (!drag.Source->ComponentState().Contains(csDestroying)) drag.Source->DoEndDrag(dropped ? target : nullptr, at.X, at.Y);
     ::SetCursor(Screen().Cursors(crDefault));
 }
 

@@ -183,9 +183,22 @@ int TCustomForm::ShowModal()
     Hide();
     // The window that was active before takes the keyboard back.
     if (IsWindow(previousActive)) SetActiveWindow(previousActive);
-    if (IsWindow(previousFocus)) ::SetFocus(previousFocus);
+    // The focused window may have hidden or disabled itself meanwhile (an
+    // in-place editor ends its edit when the modal window takes the focus);
+    // the keyboard then goes to the active window rather than nowhere.
+    if (IsWindow(previousFocus) && IsWindowVisible(previousFocus) && IsWindowEnabled(previousFocus))
+        ::SetFocus(previousFocus);
+    else if (auto* form = dynamic_cast<TCustomForm*>(FindControl(previousActive)); form && form->Showing())
+        form->FocusFirstControl();
     if (FModalResult == mrNone) FModalResult = mrCancel;
     return FModalResult;
+}
+
+void TCustomForm::FocusFirstControl()
+{
+    TWinControl* focus = FActiveControl && FActiveControl->CanFocus() ? FActiveControl
+                                                                      : FindNextControl(nullptr, true, true, false);
+    if (focus) FocusControl(focus);
 }
 
 void TCustomForm::DoCreate()
@@ -212,9 +225,7 @@ void TCustomForm::CMShowingChanged(TMessage& message)
     TWinControl::Dispatch(message);
     if (Showing()) {
         SetActiveWindow(Handle());
-        TWinControl* focus = FActiveControl && FActiveControl->CanFocus() ? FActiveControl
-                                                                          : FindNextControl(nullptr, true, true, false);
-        if (focus) FocusControl(focus);
+        FocusFirstControl();
     }
 }
 

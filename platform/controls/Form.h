@@ -97,6 +97,8 @@ protected:
 
 private:
     void CMShowingChanged(TMessage& message);
+    // The active control, or else the first one in tab order, takes the focus.
+    void FocusFirstControl();
     void CMDialogKey(TMessage& message);
     void WMActivate(TMessage& message);
     TRect FrameInsets();

@@ -190,7 +190,15 @@ void TWinControl::DestroyWnd()
 {
     if (!FHandle) return;
     FText = GetWindowText();
-    DestroyWindow(FHandle);
+    const HWND window = FHandle;
+    DestroyWindow(window);
+    // A window inside a tree that is already being freed stays until the
+    // tree goes; it must not call back into this control, which may be
+    // going sooner.
+    if (FHandle == window && IsWindow(window)) {
+        SetWindowProc(window, [window](TMessage& message) { DefWindowProc(window, message); });
+        ForgetWindow();
+    }
 }
 
 std::string TWinControl::GetWindowText() const
@@ -215,9 +223,11 @@ void TWinControl::RecreateWnd()
 void TWinControl::UpdateShowing()
 {
     const bool designing = ComponentState().Contains(csDesigning);
+    // A control on its way out is never shown again: that would make a
+    // window inside a tree that is being freed.
     const bool showControl =
-        (Visible() && (!designing || !FControlStyle.Contains(csNoDesignVisible))) ||
-        (designing && !FControlStyle.Contains(csNoDesignVisible));
+        !IsBeingDestroyed() && ((Visible() && (!designing || !FControlStyle.Contains(csNoDesignVisible))) ||
+                                (designing && !FControlStyle.Contains(csNoDesignVisible)));
     if (showControl) {
         if (!FHandle) CreateHandle();
         const std::vector<TWinControl*> children = FTabList;
@@ -732,6 +742,11 @@ void TWinControl::DoExit()
 void TWinControl::WMDestroy(TMessage& message)
 {
     DefaultHandler(message);
+    ForgetWindow();
+}
+
+void TWinControl::ForgetWindow()
+{
     ControlsByWindow().erase(FHandle);
     FHandle = nullptr;
     FShowing = false;

@@ -151,6 +151,8 @@ private:
     void WMKillFocus(TMessage& message);
     void WMKey(TMessage& message);
     void WMChar(TMessage& message);
+    // The control no longer has a window (it went, or is left to go).
+    void ForgetWindow();
     void WMDestroy(TMessage& message);
     void CMShowingChanged(TMessage& message);
     void CMVisibleChanged(TMessage& message);

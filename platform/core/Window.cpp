@@ -179,6 +179,10 @@ HWND CreateWindowEx(unsigned exStyle, unsigned classStyle, const std::string& te
                     const TRect& bounds, HWND parent, TWindowProc proc)
 {
     if (parent && !IsWindow(parent)) throw Exception("Cannot create a window inside a window that does not exist");
+    // Its tree is being freed: a new child would be left with a parent
+    // that is gone.
+    if (parent && parent->Destroying())
+        throw Exception("Cannot create a window inside a window that is being destroyed");
     auto* window = new TWindow(parent, text, style, exStyle, classStyle, bounds, std::move(proc));
     auto& manager = TWindowManager::Instance();
     manager.Register(window);
@@ -215,8 +219,7 @@ void SendDestroy(HWND window)
 
 void FreeTree(HWND window)
 {
-    const std::vector<HWND> children = window->Children();
-    for (HWND child : children) FreeTree(child);
+    while (!window->Children().empty()) FreeTree(window->Children().back());
     WindowInput::WindowDestroyed(window);
     WindowTimers::WindowDestroyed(window);
     SendMessage(window, WM_NCDESTROY);
@@ -232,10 +235,16 @@ void FreeTree(HWND window)
 
 void DestroyWindow(HWND window)
 {
-    if (!IsWindow(window)) return;
+    // A window already on its way out goes with the tree being freed.
+    if (!IsWindow(window) || window->Destroying()) return;
     const HWND parent = window->Parent();
     const TRect area = window->Bounds();
     const bool wasVisible = window->Visible();
+    const std::function<void(HWND)> markDestroying = [&](HWND w) {
+        w->FDestroying = true;
+        for (HWND child : w->FChildren) markDestroying(child);
+    };
+    markDestroying(window);
     SendDestroy(window);
     if (!IsWindow(window)) return;  // a handler destroyed it already
     FreeTree(window);

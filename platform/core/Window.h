@@ -85,6 +85,9 @@ public:
 
     bool Visible() const { return FStyle & WS_VISIBLE; }
     bool Enabled() const { return !(FStyle & WS_DISABLED); }
+    // True from the moment DestroyWindow starts on this window or an
+    // ancestor: no window may be created inside it any more.
+    bool Destroying() const { return FDestroying; }
 
     const TWindowProc& Proc() const { return FProc; }
 
@@ -105,6 +108,7 @@ private:
     friend unsigned SetWindowLong(HWND, int, unsigned);
     friend void SetWindowPos(HWND, HWND, int, int, int, int, unsigned);
     friend void EnableWindow(HWND, bool);
+    friend void DestroyWindow(HWND);
 
     HWND FParent;
     std::vector<HWND> FChildren;

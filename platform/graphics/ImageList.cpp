@@ -18,7 +18,9 @@ TImageList::TImageList(int width, int height) : TComponent(nullptr), FWidth(widt
 
 TImageList::~TImageList()
 {
-    Destroying();
+    // Holders told of the end unregister their change links, which must
+    // find a whole image list.
+    LeaveOwnerEarly();
     for (TChangeLink* link : FLinks) link->FSender = nullptr;
 }
 

@@ -148,4 +148,19 @@ TEST_F(MainForm, ClickingGroupBarShowsTheTreePage)
     Screenshot(form, "main-form-groupbar");
 }
 
+TEST_F(MainForm, EachPageOpenedShowsWhatAFullRepaintDraws)
+{
+    TForm1* form = CreateMainForm();
+    form->Show();
+    Settle();
+    TZvGroupBar* bar = form->ZvGroupBar2;
+    for (const int index : {1, 2, 0, 2, 1}) {
+        SCOPED_TRACE(index);
+        const TRect button = bar->GetButtonRect(index);
+        Click(bar, button.Left + 50, (button.Top + button.Bottom) / 2);
+        ASSERT_EQ(bar->ActiveGroupIndex(), index);
+        EXPECT_EQ(DifferenceFromFullRepaint(form), "");
+    }
+}
+
 }  // namespace

@@ -110,13 +110,14 @@ TEST_F(GroupBarGeometry, LastGroupOpen)
     ExpectColumn(bar, 5, {{1, 1, kLight},     {2, 21, clYellow}, {22, 22, kShadow},  {23, 23, clSilver},
                           {24, 24, kLight},   {25, 44, clLime},  {45, 45, kShadow},  {46, 46, clSilver},
                           {47, 47, kLight},   {48, 67, clAqua},  {68, 68, clBlack},  {69, 198, clAqua}});
-    // The switch ends by drawing the border and the black line beside the
-    // new page over what the buttons left in the border column.
-    ExpectColumn(bar, 0, {{1, 68, kShadow}, {69, 198, clBlack}});
+    // The switch leaves the border column as a full repaint draws it: the
+    // gaps' colour and the open button's black bottom line run over it.
+    const std::vector<TRowRun> borderColumn = {{1, 22, kShadow},  {23, 23, clSilver}, {24, 45, kShadow},
+                                           {46, 46, clSilver}, {47, 67, kShadow},  {68, 198, clBlack}};
+    ExpectColumn(bar, 0, borderColumn);
     bar->Invalidate();
     Settle();
-    ExpectColumn(bar, 0, {{1, 22, kShadow}, {23, 23, clSilver}, {24, 45, kShadow}, {46, 46, clSilver},
-                          {47, 67, kShadow}, {68, 198, clBlack}});
+    ExpectColumn(bar, 0, borderColumn);
     ExpectHits(bar, 75, {{2, 24, 0}, {25, 47, 1}, {48, 68, 2}});
     Screenshot(FForm, "groupbar-last-open");
 }

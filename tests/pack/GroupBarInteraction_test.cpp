@@ -269,3 +269,66 @@ TEST_F(GroupBarInteraction, DesigningNeedsCtrlToSwitchGroups)
     EXPECT_EQ(bar->ActiveGroupIndex(), 0);
     FForm->SetDesigner(nullptr);
 }
+
+TEST_F(GroupBarInteraction, AHotLookTakenOnWhileAButtonIsHeldEndsByTheHoverTimer)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    MoveTo(bar, kX, kButton1);
+    Press(bar, kX, kButton1);
+    MoveTo(bar, kX, kPage);
+    Advance(200);  // the hover timer sees the mouse off the buttons and stops
+    EXPECT_EQ(bar->HotIndex(), -1);
+    MoveTo(bar, kX, kButton2);  // still held: button 1 pops up, 2 is hot
+    EXPECT_EQ(bar->HotIndex(), 2);
+    Release(bar, kX, kButton2);
+    MoveTo(FForm, 220, kPage);  // beside the bar, which hears no more moves
+    Advance(200);
+    EXPECT_EQ(bar->HotIndex(), -1);
+    EXPECT_EQ(bar->PressedIndex(), -1);
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}
+
+TEST_F(GroupBarInteraction, EveryLookOnTheScreenIsWhatAFullRepaintDraws)
+{
+    const struct {
+        const char* Name;
+        bool FlatGroups;
+        std::function<void(TZvGroupBar*)> Steps;
+    } cases[] = {
+        {"pressed", true, [this](TZvGroupBar* bar) { Press(bar, kX, kButton1); }},
+        {"pressed, then another button", true,
+         [this](TZvGroupBar* bar) {
+             Press(bar, kX, kButton1);
+             MoveTo(bar, kX, kButton2);
+         }},
+        {"released on the page", true,
+         [this](TZvGroupBar* bar) {
+             Press(bar, kX, kButton1);
+             Release(bar, kX, kPage);
+         }},
+        {"hot, then the page", false,
+         [this](TZvGroupBar* bar) {
+             MoveTo(bar, kX, kButton1);
+             MoveTo(bar, kX, kPage);
+             Advance(200);
+         }},
+        {"opened forward", true, [this](TZvGroupBar* bar) { Click(bar, kX, kButton2); }},
+        {"opened forward, raised buttons", false, [this](TZvGroupBar* bar) { Click(bar, kX, kButton1); }},
+        {"opened back", true,
+         [this](TZvGroupBar* bar) {
+             Click(bar, kX, kButton2);
+             Click(bar, kX, 5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TZvGroupBar* bar = MakeBar(3);
+        ColourGroups(bar);
+        bar->SetFlatGroups(c.FlatGroups);
+        Settle();
+        c.Steps(bar);
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+        FForm->Free();
+        Settle();
+    }
+}

@@ -167,3 +167,47 @@ TEST_F(GroupBarLifetime, TheHoverTimerLeavesTheCaptionEditorOnTop)
 }
 
 }  // namespace
+
+TEST_F(GroupBarLifetime, ABarGoingWhileAButtonIsHeldOpensNothing)
+{
+    TZvGroupBar* bar = MakeBar(3);
+    int changes = 0;
+    bar->OnChange = [&](TObject*) { ++changes; };
+    Press(bar, kX, kButton1);
+    // Its windows go first and release the capture, which must not
+    // complete the click inside a tree that is being freed.
+    FForm->Free();
+    Settle();
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(GroupBarLifetime, OnChangeFreeingWhatHoldsTheBarReportsNoError)
+{
+    for (const bool freeForm : {true, false}) {
+        SCOPED_TRACE(freeForm ? "form" : "panel");
+        FForm = MakeForm(300, 260);
+        auto* panel = new TPanel(FForm);
+        panel->SetParent(FForm);
+        panel->SetBounds(0, 0, 150, 200);
+        auto* bar = new TZvGroupBar(FForm);
+        bar->SetParent(panel);
+        bar->SetAlign(alClient);
+        bar->Font().SetHeight(-11);
+        for (int i = 0; i < 3; ++i) bar->CreateGroup();
+        Settle();
+        std::vector<std::string> errors;
+        App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+        TForm* form = FForm;
+        bar->OnChange = [=](TObject*) {
+            if (freeForm)
+                form->Free();
+            else
+                panel->Free();
+        };
+        Click(bar, kX, bar->GetButtonRect(1).Top + 5);
+        Settle();
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        if (!freeForm) FForm->Free();
+        Settle();
+    }
+}

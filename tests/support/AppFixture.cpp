@@ -7,6 +7,7 @@
 #include "platform/graphics/PngWriter.h"
 #include "platform/base/Utf8.h"
 
+#include <cstdio>
 #include <filesystem>
 
 AppFixture::AppFixture()
@@ -129,6 +130,35 @@ TColor AppFixture::Pixel(TControl* control, int x, int y)
     const TPoint origin = handle->ClientOriginInTopLevel();
     const TSurface* surface = handle->TopLevel()->Surface();
     return RGBFromPixel(surface->Pixel(origin.X + p.X, origin.Y + p.Y));
+}
+
+namespace {
+
+void InvalidateTree(HWND window)
+{
+    InvalidateRect(window, nullptr, true);
+    for (HWND child : window->Children()) InvalidateTree(child);
+}
+
+}  // namespace
+
+std::string AppFixture::DifferenceFromFullRepaint(TCustomForm* form)
+{
+    Settle();
+    HWND window = form->Handle();
+    const TSurface shown = *window->Surface();
+    InvalidateTree(window);
+    Settle();
+    const TSurface& repainted = *window->Surface();
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            if (shown.Pixel(x, y) != repainted.Pixel(x, y)) {
+                char text[96];
+                std::snprintf(text, sizeof text, "(%d, %d) of the window shows %06x, a full repaint %06x", x, y,
+                              static_cast<unsigned>(shown.Pixel(x, y)), static_cast<unsigned>(repainted.Pixel(x, y)));
+                return text;
+            }
+    return {};
 }
 
 std::string AppFixture::Screenshot(TCustomForm* form, const std::string& name)

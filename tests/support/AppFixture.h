@@ -39,6 +39,10 @@ protected:
 
     // The colour shown at a client point of `control`.
     TColor Pixel(TControl* control, int x, int y);
+    // Where the window of `form` first differs from a full repaint of its
+    // whole window tree, or empty when what is shown is what a full repaint
+    // draws. Leaves the full repaint on the screen.
+    std::string DifferenceFromFullRepaint(TCustomForm* form);
     // Writes the form's window to a PNG under the test output folder and
     // returns the path.
     std::string Screenshot(TCustomForm* form, const std::string& name);

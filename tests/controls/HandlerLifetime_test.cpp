@@ -1,0 +1,173 @@
+// Handlers that free controls, forms and image lists at awkward moments:
+// nothing may touch freed memory afterwards (the sanitizer build checks
+// that side), report an error that a user never caused, or leave the
+// keyboard nowhere.
+
+#include "platform/app/MessageBox.h"
+#include "platform/controls/DragManager.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Panel.h"
+#include "platform/core/Input.h"
+#include "platform/graphics/ImageList.h"
+#include "tests/support/AppFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class HandlerLifetime : public AppFixture {
+protected:
+    HandlerLifetime()
+    {
+        App().OnException = [this](TObject*, const std::exception& error) { FErrors.push_back(error.what()); };
+    }
+
+    // A control of the parent's form, placed at `bounds` (left, top, right,
+    // bottom) inside `parent`.
+    template <typename T>
+    T* Make(TWinControl* parent, const TRect& bounds)
+    {
+        auto* control = new T(GetParentForm(parent));
+        control->SetParent(parent);
+        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return control;
+    }
+
+    std::vector<std::string> FErrors;
+};
+
+TEST_F(HandlerLifetime, TheMainFormReleasedFromAHandlerEndsTheProgram)
+{
+    TForm* form = nullptr;
+    App().CreateForm(form);
+    form->SetClientWidth(200);
+    form->SetClientHeight(100);
+    auto* button = Make<TPanel>(form, {0, 0, 100, 50});
+    button->OnClick = [form](TObject*) { form->Release(); };
+    // The click is waiting when the loop starts; the loop must notice that
+    // the main form went away instead of asking it whether it is visible.
+    bool clicked = false;
+    Display().SetIdleHandler([&] {
+        if (clicked) return false;
+        clicked = true;
+        const TPoint p = button->ClientToScreen({10, 10});
+        Display().MouseMove(p);
+        Display().MouseDown(mbLeft, p);
+        Display().MouseUp(mbLeft, p);
+        return true;
+    });
+    App().Run();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(App().MainForm(), nullptr);
+    EXPECT_TRUE(App().Terminated());
+}
+
+TEST_F(HandlerLifetime, HidingAPanelWhoseFocusedEditFreesItOnExit)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* panel = Make<TPanel>(form, {0, 0, 200, 100});
+    auto* edit = Make<TEdit>(panel, {10, 10, 110, 34});
+    auto* other = Make<TEdit>(form, {10, 150, 110, 174});
+    edit->SetFocus();
+    Settle();
+    edit->OnExit = [panel](TObject*) { panel->Free(); };
+    const int components = form->ComponentCount();
+    panel->SetVisible(false);
+    Settle();
+    EXPECT_EQ(form->ComponentCount(), components - 1);
+    EXPECT_EQ(GetFocus(), other->Handle());
+    EXPECT_TRUE(FErrors.empty());
+}
+
+TEST_F(HandlerLifetime, ADragTargetWhoseParentIsFreedDuringTheDragHearsNoMore)
+{
+    TForm* form = MakeForm(300, 100);
+    auto* source = Make<TPanel>(form, {0, 0, 100, 100});
+    auto* holder = Make<TPanel>(form, {150, 0, 250, 100});
+    auto* target = Make<TPanel>(holder, {0, 0, 100, 100});
+    int over = 0;
+    target->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) {
+        accept = true;
+        ++over;
+    };
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { source->BeginDrag(false); };
+    Press(source, 10, 10);
+    MoveTo(target, 20, 20);
+    MoveTo(target, 25, 20);
+    ASSERT_GT(over, 0);
+    const int heard = over;
+    holder->Free();  // the target stays (the form owns it) but has nowhere to be
+    Release(form, 200, 50);
+    EXPECT_EQ(over, heard);
+    EXPECT_EQ(TDragManager::Source(), nullptr);
+    EXPECT_TRUE(FErrors.empty()) << FErrors.front();
+}
+
+TEST_F(HandlerLifetime, AfterAMessageBoxTheKeyboardSkipsAWindowThatHidItself)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* first = Make<TEdit>(form, {10, 10, 110, 34});
+    auto* editor = Make<TEdit>(form, {10, 50, 110, 74});
+    editor->SetFocus();
+    Settle();
+    // Like an in-place editor: losing the focus ends the edit and hides it.
+    editor->WindowProc = [editor, inherited = editor->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg == WM_KILLFOCUS) editor->SetVisible(false);
+    };
+    Display().SetIdleHandler([&] {
+        Display().KeyDown(VK_RETURN);
+        Display().KeyUp(VK_RETURN);
+        return true;
+    });
+    MessageBox("Saved.", "Note", MB_OK);
+    Display().SetIdleHandler(nullptr);
+    Settle();
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(GetFocus(), first->Handle());
+}
+
+TEST_F(HandlerLifetime, FreeingAFormWhileAListViewEditsACaption)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* list = Make<TListView>(form, {0, 0, 200, 150});
+    for (const char* caption : {"One", "Two", "Three"}) list->Items().Add()->SetCaption(caption);
+    Settle();
+    ASSERT_TRUE(list->Items()[0]->EditCaption());
+    Settle();
+    form->Free();
+    Settle();
+    EXPECT_TRUE(FErrors.empty());
+}
+
+// Clears a list view's image list as soon as it hears that the list goes,
+// before the list view itself hears of it.
+class TImageListWatcher : public TComponent {
+public:
+    TImageListWatcher(TComponent* owner, TListView* view) : TComponent(owner), FView(view) {}
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component == FView->LargeImages()) FView->SetLargeImages(nullptr);
+    }
+
+private:
+    TListView* FView;
+};
+
+TEST_F(HandlerLifetime, AnImageListBeingDestroyedMayBeUnregisteredFrom)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* list = Make<TListView>(form, {0, 0, 200, 150});
+    auto* images = new TImageList(form);
+    auto* watcher = new TImageListWatcher(form, list);
+    watcher->FreeNotification(images);  // told before the list view
+    list->SetLargeImages(images);
+    images->Free();
+    EXPECT_EQ(list->LargeImages(), nullptr);
+    Settle();
+}
+
+}  // namespace
