@@ -13,7 +13,7 @@ ctest --test-dir "$ROOT/build" --output-on-failure -j "$JOBS"
 
 if [ "${ZV_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-  configure_and_build "$ROOT/build-asan" -DZV_SANITIZE=ON -DZV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -- zv_tests zarvo-demo
+  configure_and_build "$ROOT/build-asan" -DZV_SANITIZE=ON -DZV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -- zv_tests zv_soak zarvo-demo
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS"
 fi

@@ -358,13 +358,26 @@ void TCustomZvGroupBar::PaintGroupButton(int index)
 
     const TRect f = GetButtonRect(index);
     const int l = f.Left, t = f.Top, r = f.Right, b = f.Bottom;
+    // The caption editor's window lies over its button; the button still
+    // draws the border column beside it. The window is what counts: a
+    // handler run while the editor hides (a message box from a caption
+    // check) finds it still on the screen.
+    const TSavedDCState withoutEditor(dc);
+    if (FCaptionEditor->HandleAllocated() && FCaptionEditor->Handle()->Visible())
+        dc->ExcludeClipRect(FCaptionEditor->BoundsRect());
+    // In a bar too low for its buttons they overlap, and a full repaint
+    // draws the later ones on top: one button drawn alone stays beneath them.
+    if (const TRect page = GetPageRect(); page.Bottom < page.Top)
+        for (int j = index + 1; j < GroupCount(); ++j) {
+            const TRect later = GetButtonRect(j);
+            dc->ExcludeClipRect({later.Left - 1, later.Top, later.Right, later.Bottom + FButtonSpace});
+        }
     {
         // The pressed look draws into the border column beside the face,
         // which the other looks leave alone: the border comes back first.
-        const int saved = dc->SaveDC();
+        const TSavedDCState borderOnly(dc);
         dc->IntersectClipRect({l - 1, t, l, b});
         DrawBorder(dc);
-        dc->RestoreDC(saved);
     }
     const bool pressed = FPressedShown && index == FPressedIndex;
     const bool hot = index == FHotIndex;
@@ -685,8 +698,8 @@ void TCustomZvGroupBar::SetHotIndex(int index)
         SetTimer(Handle(), kHoverTimer, kHoverInterval);
         FHoverTimerOn = true;
     }
-    if (previous != -1 && previous != FPressedIndex && !EditorOver(previous)) PaintGroupButton(previous);
-    if (FHotIndex != FPressedIndex && !EditorOver(FHotIndex)) PaintGroupButton(FHotIndex);
+    if (previous != -1 && previous != FPressedIndex) PaintGroupButton(previous);
+    if (FHotIndex != FPressedIndex) PaintGroupButton(FHotIndex);
 }
 
 void TCustomZvGroupBar::ForgetPointerState()
@@ -711,7 +724,7 @@ void TCustomZvGroupBar::HoverTimerTick()
     FHoverTimerOn = false;
     const int previous = FHotIndex;
     FHotIndex = -1;
-    if (!EditorOver(previous)) PaintGroupButton(previous);
+    PaintGroupButton(previous);
 }
 
 void TCustomZvGroupBar::CompletePressFromCursor()

@@ -139,8 +139,11 @@ void TZvOutBarGroup::Dispatch(TMessage& message)
         if (FGroupBar) FGroupBar->HideCaptionEditor();
         break;
     case CM_ENABLEDCHANGED:
+    case CM_COLORCHANGED:
+        // The group's button shows both: its caption greys out, its face
+        // takes the group's colour.
         TCustomControl::Dispatch(message);
-        if (FGroupBar && !FGroupBar->EditorOver(GroupIndex())) FGroupBar->PaintGroupButton(GroupIndex());
+        if (FGroupBar) FGroupBar->PaintGroupButton(GroupIndex());
         return;
     case CM_SHOWINGCHANGED:
         TCustomControl::Dispatch(message);

@@ -63,11 +63,12 @@ void TButtonControl::KeyUp(std::uint16_t& key, TShiftState shift)
 void TButtonControl::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
-    case CM_ENTER:
-        // The focus rectangle comes.
+    case WM_SETFOCUS:
+        // The focus look follows the window's keyboard focus, which also
+        // leaves when another form (a message box) takes it.
         Invalidate();
         break;
-    case CM_EXIT:
+    case WM_KILLFOCUS:
         // A Space held down while the focus leaves pushes nothing.
         if (FSpaceHeld) {
             FSpaceHeld = false;

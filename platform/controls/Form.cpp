@@ -170,9 +170,14 @@ int TCustomForm::ShowModal()
         if (top->Visible() && top->Enabled()) disabled.push_back(top);
     for (HWND top : disabled) EnableWindow(top, false);
     FModalResult = mrNone;
+    // A handler inside the loop may free the form (a button whose click
+    // frees its dialog): the form then ends its loop and goes when this
+    // call returns.
+    const TDispatchGuard guard(this);
     Show();
     try {
-        while (FModalResult == mrNone && Showing() && ApplicationServices() && !ApplicationServices()->Terminated())
+        while (FModalResult == mrNone && Showing() && !IsBeingDestroyed() && ApplicationServices() &&
+               !ApplicationServices()->Terminated())
             ApplicationServices()->HandleMessage();
     } catch (...) {
         for (HWND top : disabled) EnableWindow(top, true);

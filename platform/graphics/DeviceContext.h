@@ -111,6 +111,20 @@ private:
 
 using HDC = TDeviceContext*;
 
+// Keeps a context's state (origin, clip, text state) for one scope and
+// restores it however the scope ends, also when drawing throws.
+class TSavedDCState {
+public:
+    explicit TSavedDCState(HDC dc) : FDC(dc), FLevel(dc->SaveDC()) {}
+    ~TSavedDCState() { FDC->RestoreDC(FLevel); }
+    TSavedDCState(const TSavedDCState&) = delete;
+    TSavedDCState& operator=(const TSavedDCState&) = delete;
+
+private:
+    HDC FDC;
+    int FLevel;
+};
+
 // Combines a source colour with a destination pixel by a binary raster
 // operation; both and the result are pixels.
 TPixel ApplyRop2(TRop2 rop, TPixel pen, TPixel dest);

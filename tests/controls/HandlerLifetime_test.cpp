@@ -171,3 +171,28 @@ TEST_F(HandlerLifetime, AnImageListBeingDestroyedMayBeUnregisteredFrom)
 }
 
 }  // namespace
+
+TEST_F(HandlerLifetime, AModalFormFreedByItsOwnHandlerEndsItsLoop)
+{
+    auto* dialog = new TForm(&App());
+    dialog->SetBounds(0, 0, 200, 100);
+    auto* button = Make<TPanel>(dialog, {0, 0, 100, 50});
+    button->OnClick = [dialog](TObject*) { dialog->Free(); };
+    bool destroyed = false;
+    dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+    bool clicked = false;
+    Display().SetIdleHandler([&] {
+        // Escape would close a dialog that is still there; the loop must end
+        // without it.
+        if (clicked) return false;
+        clicked = true;
+        const TPoint p = button->ClientToScreen({10, 10});
+        Display().MouseMove(p);
+        Display().MouseDown(mbLeft, p);
+        Display().MouseUp(mbLeft, p);
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(FErrors.empty());
+}

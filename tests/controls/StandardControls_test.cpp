@@ -1,3 +1,4 @@
+#include "platform/app/MessageBox.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/GroupBox.h"
@@ -243,4 +244,26 @@ TEST_F(StandardControls, AButtonHeldWhenTheMouseOrFocusIsTakenAwayPushesNothing)
     // An ordinary click still clicks.
     Click(button, 40, 15);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(StandardControls, AButtonLosesItsFocusLookWhenAnotherFormTakesTheFocus)
+{
+    TForm* form = MakeForm(200, 100);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(10, 10, 80, 30);
+    button->OnClick = [](TObject*) { MessageBox("Over the form.", "Box", MB_OK); };
+    button->SetFocus();
+    Settle();
+    std::string whileTheBoxIsOpen = "the box never waited";
+    Display().SetIdleHandler([&] {
+        whileTheBoxIsOpen = DifferenceFromFullRepaint(form);
+        Display().KeyDown(VK_RETURN);
+        Display().KeyUp(VK_RETURN);
+        Display().SetIdleHandler(nullptr);
+        return true;
+    });
+    Click(button, 40, 15);
+    EXPECT_EQ(whileTheBoxIsOpen, "");
+    EXPECT_EQ(DifferenceFromFullRepaint(form), "");
 }

@@ -319,6 +319,22 @@ TEST_F(GroupBarInteraction, EveryLookOnTheScreenIsWhatAFullRepaintDraws)
              Click(bar, kX, kButton2);
              Click(bar, kX, 5);
          }},
+        {"caption editor over the open button", true, [](TZvGroupBar* bar) { bar->EditActiveGroupCaption(); }},
+        {"caption editor over a raised button", false, [](TZvGroupBar* bar) { bar->EditGroupCaption(2); }},
+        {"pressed in a bar too low for its buttons, which overlap", true,
+         [this](TZvGroupBar* bar) {
+             bar->SetHeight(50);
+             Settle();
+             Press(bar, kX, 10);
+         }},
+        {"a group's colour changed", true, [](TZvGroupBar* bar) { bar->Groups(1)->SetColor(clYellow); }},
+        {"caption editor over the hot open button, then the pointer leaves", true,
+         [this](TZvGroupBar* bar) {
+             MoveTo(bar, kX, 5);
+             bar->EditActiveGroupCaption();
+             MoveTo(bar, kX, kPage);
+             Advance(200);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
