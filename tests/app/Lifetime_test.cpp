@@ -1,0 +1,605 @@
+// The program's main form with handlers that free part of it: for every event
+// the form and the pack offer, a handler frees the form (Free or Release), a
+// group bar, a page, a group or the tree view, and the user sets the event
+// off with the mouse, the keyboard or time. Afterwards a few hundred seeded
+// pseudo-random inputs go over the screen area the form covered. A row
+// passes when the freed object is gone, no error reached the application and
+// the loop goes on; the sanitizer build also checks that nothing touched
+// freed memory.
+
+#include "app/DemoProgram.h"
+#include "app/MainForm.h"
+#include "platform/app/Timer.h"
+#include "platform/controls/ListItems.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Menus.h"
+#include "tests/controls/EditingFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a row's handler frees. Page is the outer bar's "GroupBar" page that
+// holds the inner bar; Group is the inner bar's "Zarvo Products" group that
+// holds the tree view. Application: the program ends and destroys its
+// application object, which takes the form along.
+enum class Victim { FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, Application };
+
+const char* VictimName(Victim victim)
+{
+    switch (victim) {
+    case Victim::FormFree: return "FormFree";
+    case Victim::FormRelease: return "FormRelease";
+    case Victim::OuterBar: return "OuterBar";
+    case Victim::InnerBar: return "InnerBar";
+    case Victim::Page: return "Page";
+    case Victim::Group: return "Group";
+    case Victim::TreeView: return "TreeView";
+    case Victim::Application: return "Application";
+    }
+    return "?";
+}
+
+// Hears of the end of one component.
+class TFreeWatch : public TComponent {
+public:
+    explicit TFreeWatch(TComponent* watched) : TComponent(nullptr), FWatched(watched) { FreeNotification(watched); }
+    bool Gone() const { return FGone; }
+
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component == FWatched) FGone = true;
+    }
+
+private:
+    TComponent* FWatched;
+    bool FGone = false;
+};
+
+class Lifetime;
+
+struct Event {
+    const char* Name;
+    const char* How;
+    // Installs the handler (which calls FreeVictim) and sets the event off.
+    std::function<void(Lifetime&)> Run;
+    std::vector<Victim> Victims;
+    // The row ends the program instead of going on after the event.
+    bool EndsProgram = false;
+};
+
+struct Row;
+void PrintTo(const Row& row, std::ostream* os);
+
+struct Row {
+    const Event* Source;
+    Victim Freed;
+    std::string Name() const { return std::string(Source->Name) + "_" + VictimName(Freed); }
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.Name();
+}
+
+std::uint32_t Seed(const std::string& text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+TPoint Centre(const TRect& r)
+{
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+class Lifetime : public EditingFixture, public testing::WithParamInterface<Row> {
+public:
+    using AppFixture::Advance;
+    using AppFixture::App;
+    using AppFixture::Settle;
+    using AppFixture::TapKey;
+    using AppFixture::Type;
+    using EditingFixture::Enter;
+
+    void SetUp() override
+    {
+        App().OnException = [this](TObject*, const std::exception& error) { Errors.push_back(error.what()); };
+        Display().SetIdleHandler([this] { return Idle(); });
+        App().CreateForm(Form);
+        Form->Show();
+        Settle();
+        FormArea = GetWindowRect(Form->Handle());
+        const TPoint origin = Form->ClientToScreen({0, 0});
+        ClientArea = Bounds(origin.X, origin.Y, Form->ClientWidth(), Form->ClientHeight());
+        Watch.emplace(VictimComponent(GetParam().Freed));
+    }
+
+    bool FreesForm() const
+    {
+        const Victim v = GetParam().Freed;
+        return v == Victim::FormFree || v == Victim::FormRelease || v == Victim::Application;
+    }
+
+    // The handlers' action; later calls find it done, since the handlers
+    // stay installed while the input goes on.
+    void FreeVictim()
+    {
+        if (Fired) return;
+        Fired = true;
+        if (GetParam().Freed == Victim::FormRelease)
+            Form->Release();
+        else
+            VictimComponent(GetParam().Freed)->Free();
+    }
+    TNotifyEvent Freer()
+    {
+        return [this](TObject*) { FreeVictim(); };
+    }
+
+    // Screen points, taken before anything is freed.
+    TPoint ButtonAt(TZvGroupBar* bar, int index) { return bar->ClientToScreen(Centre(bar->GetButtonRect(index))); }
+    TPoint TreeNodeAt(int index)
+    {
+        TTreeView* tree = Form->TreeView1;
+        return tree->ClientToScreen(Centre(tree->Items()[index]->DisplayRect(true)));
+    }
+
+    void Move(TPoint screen)
+    {
+        Display().MouseMove(screen);
+        Settle();
+    }
+    void Down(TPoint screen, TMouseButton button = mbLeft)
+    {
+        Display().MouseMove(screen);
+        Display().MouseDown(button, screen);
+        Settle();
+    }
+    void Up(TPoint screen, TMouseButton button = mbLeft)
+    {
+        Display().MouseMove(screen);
+        Display().MouseUp(button, screen);
+        Settle();
+    }
+    void ClickAt(TPoint screen, TMouseButton button = mbLeft)
+    {
+        Down(screen, button);
+        Up(screen, button);
+        // The next press is a click of its own, not the second of a double click.
+        Advance(600);
+    }
+    // A drag of a tree node by the mouse to `to`, where the button is
+    // released after `wait` milliseconds.
+    void DragTreeNodeTo(TPoint to, unsigned wait = 0)
+    {
+        const TPoint from = TreeNodeAt(1);
+        Down(from);
+        Move({to.X + 4, to.Y + 3});
+        Move(to);
+        Advance(wait);
+        Up(to);
+    }
+    // The window manager's close button.
+    void CloseWindow()
+    {
+        TInputEvent event;
+        event.Type = TInputEvent::Close;
+        event.Window = Form->Handle();
+        Display().Post(event);
+        Settle();
+    }
+
+    void OpenGroupBarPage()
+    {
+        ClickAt(ButtonAt(Form->ZvGroupBar2, 2));
+        EXPECT_TRUE(Form->TreeView1->Showing());
+    }
+    // The program's rename command opens the editor over the inner bar's
+    // open group; the user types a new caption.
+    void StartRenamingInnerGroup()
+    {
+        Form->ZvGroupBar1->EditActiveGroupCaption();
+        Settle();
+        EXPECT_TRUE(Form->ZvGroupBar1->CaptionEditor()->Focused());
+        Type("Renamed");
+    }
+    TTimer* FormTimer(unsigned interval)
+    {
+        auto* timer = new TTimer(Form);
+        timer->SetInterval(interval);
+        timer->SetOnTimer(Freer());
+        return timer;
+    }
+    // The next menu loop that waits for input gets a click on child `index`.
+    void ChooseFromMenu(TPopupMenu* menu, int index)
+    {
+        MenuToChoose = menu;
+        MenuIndex = index;
+    }
+
+    // Pointer moves, presses and releases of both buttons, keys and time
+    // over the screen area `frame` of the form (its client area `client`),
+    // the same for every run with the same seed. Many points fall where the
+    // bars' buttons and the tree lie: the top and bottom strips of the
+    // client area and its left column.
+    void Wander(std::uint32_t seed, const TRect& frame, const TRect& client, int count)
+    {
+        std::mt19937 random(seed);
+        const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const auto within = [&](int left, int top, int right, int bottom) {
+            return TPoint{left + below(right - left), top + below(bottom - top)};
+        };
+        const auto somewhere = [&] {
+            switch (below(5)) {
+            case 0: return within(client.Left, client.Top, client.Right, client.Top + 100);
+            case 1: return within(client.Left, client.Bottom - 50, client.Right, client.Bottom);
+            case 2: return within(client.Left, client.Top, client.Left + 200, client.Bottom);
+            default: return within(frame.Left, frame.Top, frame.Right, frame.Bottom);
+            }
+        };
+        static constexpr std::uint16_t keys[] = {VK_RETURN, VK_ESCAPE, VK_TAB, VK_F2,    VK_LEFT, VK_RIGHT,
+                                                 VK_UP,     VK_DOWN,   VK_DELETE, VK_BACK, VK_SPACE, 'A', 'X'};
+        bool leftHeld = false, rightHeld = false;
+        TPoint at = somewhere();
+        for (int i = 0; i < count; ++i) {
+            switch (below(10)) {
+            case 0:
+            case 1:
+            case 2:
+                at = somewhere();
+                Display().MouseMove(at);
+                break;
+            case 3:
+                at = {at.X + below(21) - 10, at.Y + below(21) - 10};
+                Display().MouseMove(at);
+                break;
+            case 4:
+            case 5:
+                if (leftHeld)
+                    Display().MouseUp(mbLeft, at);
+                else
+                    Display().MouseDown(mbLeft, at);
+                leftHeld = !leftHeld;
+                break;
+            case 6:
+                if (rightHeld)
+                    Display().MouseUp(mbRight, at);
+                else
+                    Display().MouseDown(mbRight, at);
+                rightHeld = !rightHeld;
+                break;
+            case 7: {
+                const std::uint16_t key = keys[below(static_cast<int>(std::size(keys)))];
+                Display().KeyDown(key);
+                if (key >= 'A' && key <= 'Z') Display().Char(static_cast<char32_t>(key - 'A' + 'a'));
+                if (key == VK_SPACE) Display().Char(U' ');
+                Display().KeyUp(key);
+                break;
+            }
+            default:
+                Advance(1 + static_cast<unsigned>(below(300)));
+                continue;
+            }
+            Settle();
+        }
+        if (leftHeld) Display().MouseUp(mbLeft, at);
+        if (rightHeld) Display().MouseUp(mbRight, at);
+        Settle();
+    }
+
+    // The rest of a row that ends the program, in a child process: after
+    // the event, main's order after its loop (the units stop, then the
+    // application object goes, and its forms with it), then the process
+    // ends with 0 when everything went.
+    [[noreturn]] void EndProgram(const Row& row)
+    {
+        row.Source->Run(*this);
+        const bool terminated = App().Terminated();
+        Program.reset();
+        delete &App();
+        std::string failures;
+        if (!terminated) failures += " the loop was not told to end;";
+        if (!Watch->Gone()) failures += " the form outlived the application;";
+        if (!Display().Windows().empty()) failures += " windows outlived the application;";
+        for (const std::string& error : Errors) failures += " error: " + error + ";";
+        if (!failures.empty()) std::fprintf(stderr, "%s\n", failures.c_str());
+        // A normal exit, so that a leak check at exit sees what the
+        // application left behind.
+        std::exit(failures.empty() ? 0 : 3);
+    }
+
+    TForm1* Form = nullptr;
+    TRect FormArea;
+    TRect ClientArea;
+    std::optional<TFreeWatch> Watch;
+    std::vector<std::string> Errors;
+    bool Fired = false;
+    std::optional<TDemoProgram> Program{std::in_place};
+
+private:
+    TComponent* VictimComponent(Victim victim)
+    {
+        switch (victim) {
+        case Victim::OuterBar: return Form->ZvGroupBar2;
+        case Victim::InnerBar: return Form->ZvGroupBar1;
+        case Victim::Page: return Form->ZvOutBarGroup6;
+        case Victim::Group: return Form->ZvOutBarGroup2;
+        case Victim::TreeView: return Form->TreeView1;
+        default: return Form;
+        }
+    }
+
+    // A modal loop (a popup menu) waits for input: choose the planned item,
+    // or end the menu with Escape. A loop that Escape does not end fails
+    // the row instead of hanging it.
+    bool Idle()
+    {
+        if (MenuToChoose && MenuToChoose->Window()) {
+            TMenuWindow* window = MenuToChoose->Window();
+            const TPoint p = window->ClientToScreen(Centre(window->ItemRect(MenuIndex)));
+            MenuToChoose = nullptr;
+            Display().MouseMove(p);
+            Display().MouseDown(mbLeft, p);
+            Display().MouseUp(mbLeft, p);
+            return true;
+        }
+        if (++Escapes > 500) return false;
+        Display().KeyDown(VK_ESCAPE);
+        Display().KeyUp(VK_ESCAPE);
+        return true;
+    }
+
+    TPopupMenu* MenuToChoose = nullptr;
+    int MenuIndex = -1;
+    int Escapes = 0;
+};
+
+const std::vector<Victim> kEveryVictim = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar, Victim::InnerBar,
+                                          Victim::Page,     Victim::Group,       Victim::TreeView};
+
+const std::vector<Event>& Events()
+{
+    static const std::vector<Event> events = {
+        {"MenuCommand", "right-click the tree, choose 'Remove Group' in PopupMenu1",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             TPopupMenu* menu = t.Form->PopupMenu1;
+             auto* remove = dynamic_cast<TMenuItem*>(t.Form->FindComponent("DeleteGroup1"));
+             ASSERT_TRUE(remove);
+             remove->OnClick = t.Freer();
+             t.Form->TreeView1->SetPopupMenu(menu);
+             t.ChooseFromMenu(menu, menu->Items().IndexOf(remove));
+             t.ClickAt(t.TreeNodeAt(2), mbRight);
+         },
+         kEveryVictim},
+        {"OuterOnChange", "click the outer bar's 'GroupBar' button",
+         [](Lifetime& t) {
+             t.Form->ZvGroupBar2->OnChange = t.Freer();
+             t.ClickAt(t.ButtonAt(t.Form->ZvGroupBar2, 2));
+         },
+         kEveryVictim},
+        {"InnerOnChange", "open 'GroupBar', click the inner bar's 'Groupbar Info' button (animated switch)",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar1->OnChange = t.Freer();
+             t.ClickAt(t.ButtonAt(t.Form->ZvGroupBar1, 1));
+         },
+         kEveryVictim},
+        {"CaptionChangingOnEnter", "rename the inner bar's open group, type, Enter",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar1->OnGroupCaptionChanging = [&t](TObject*, TZvOutBarGroup*, const std::string&,
+                                                                bool&) { t.FreeVictim(); };
+             t.StartRenamingInnerGroup();
+             t.Enter();
+         },
+         kEveryVictim},
+        {"CaptionChangedOnEnter", "rename the inner bar's open group, type, Enter",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar1->OnGroupCaptionChanged = [&t](TObject*, TZvOutBarGroup*) { t.FreeVictim(); };
+             t.StartRenamingInnerGroup();
+             t.Enter();
+         },
+         kEveryVictim},
+        {"CaptionChangedOnFocusLossToOuterButton",
+         "rename the inner bar's open group, type, click the outer bar's 'Outbar' button (hiding the page commits)",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar1->OnGroupCaptionChanged = [&t](TObject*, TZvOutBarGroup*) { t.FreeVictim(); };
+             t.StartRenamingInnerGroup();
+             t.ClickAt(t.ButtonAt(t.Form->ZvGroupBar2, 0));
+         },
+         kEveryVictim},
+        {"CaptionChangingOnFocusLossToTree", "rename the inner bar's open group, type, click a tree node",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar1->OnGroupCaptionChanging = [&t](TObject*, TZvOutBarGroup*, const std::string&,
+                                                                bool&) { t.FreeVictim(); };
+             t.StartRenamingInnerGroup();
+             t.ClickAt(t.TreeNodeAt(3));
+         },
+         kEveryVictim},
+        {"DragOverLabel", "drag a tree node onto Label6, whose OnDragOver frees",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->TreeView1->SetDragMode(dmAutomatic);
+             t.Form->Label6->OnDragOver = [&t](TObject*, TObject*, int, int, TDragState, bool& accept) {
+                 accept = true;
+                 t.FreeVictim();
+             };
+             t.DragTreeNodeTo(t.Form->Label6->ClientToScreen({20, 20}));
+         },
+         kEveryVictim},
+        {"DragDropLabel", "drag a tree node onto Label6 and drop it there",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->TreeView1->SetDragMode(dmAutomatic);
+             t.Form->Label6->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+             t.Form->Label6->OnDragDrop = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
+             t.DragTreeNodeTo(t.Form->Label6->ClientToScreen({20, 20}));
+         },
+         kEveryVictim},
+        {"EndDragTree", "drag a tree node onto Label6 and drop it; the tree's OnEndDrag frees",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->TreeView1->SetDragMode(dmAutomatic);
+             t.Form->Label6->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+             t.Form->TreeView1->OnEndDrag = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
+             t.DragTreeNodeTo(t.Form->Label6->ClientToScreen({20, 20}));
+         },
+         kEveryVictim},
+        {"InnerDragOverTimer",
+         "drag a tree node onto the inner 'Groupbar Info' button and hold it there until the bar opens it",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->TreeView1->SetDragMode(dmAutomatic);
+             t.Form->ZvGroupBar1->OnChange = t.Freer();
+             t.DragTreeNodeTo(t.ButtonAt(t.Form->ZvGroupBar1, 1), 700);
+         },
+         kEveryVictim},
+        {"OuterDragOverTimer",
+         "drag a tree node onto the outer 'Outbar' button and hold it there until the bar opens it",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->TreeView1->SetDragMode(dmAutomatic);
+             t.Form->ZvGroupBar2->OnChange = t.Freer();
+             t.DragTreeNodeTo(t.ButtonAt(t.Form->ZvGroupBar2, 0), 700);
+         },
+         kEveryVictim},
+        // The window stays open unless the form itself is freed.
+        {"FormCloseQuery", "the window manager's close button",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->OnCloseQuery = [&t](TObject*, bool& canClose) {
+                 t.FreeVictim();
+                 if (!t.FreesForm()) canClose = false;
+             };
+             t.CloseWindow();
+         },
+         kEveryVictim},
+        {"FormClose", "the window manager's close button",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->OnClose = [&t](TObject*, TCloseAction& action) {
+                 t.FreeVictim();
+                 if (!t.FreesForm()) action = caNone;
+             };
+             t.CloseWindow();
+         },
+         kEveryVictim},
+        {"FormTimer", "a TTimer on the form, 100 ms, time passes",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.FormTimer(100);
+             t.Advance(150);
+         },
+         kEveryVictim},
+        {"FormTimerWhileTreeEdits", "select a tree node, F2 opens its editor, then a TTimer on the form fires",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.ClickAt(t.TreeNodeAt(1));
+             t.TapKey(VK_F2);
+             EXPECT_TRUE(t.Form->TreeView1->IsEditing());
+             t.Type("x");
+             t.FormTimer(100);
+             t.Advance(150);
+         },
+         {Victim::FormFree, Victim::FormRelease, Victim::Group, Victim::TreeView}},
+        {"FormTimerWhileListViewEdits",
+         "a list view on the 'Outbar' page: click an item, F2 opens its editor, then a TTimer on the form fires",
+         [](Lifetime& t) {
+             auto* list = new TListView(t.Form);
+             list->SetParent(t.Form->ZvOutBarGroup5);
+             list->SetBounds(8, 8, 260, 180);
+             for (const char* caption : {"Inbox", "Calendar", "Contacts"}) list->Items().Add()->SetCaption(caption);
+             t.Settle();
+             t.ClickAt(list->ClientToScreen(Centre(list->Items()[1]->DisplayRect(drLabel))));
+             t.TapKey(VK_F2);
+             EXPECT_TRUE(list->IsEditing());
+             t.Type("x");
+             t.FormTimer(100);
+             t.Advance(150);
+         },
+         {Victim::FormFree, Victim::FormRelease, Victim::OuterBar}},
+        {"HeldOuterButton", "press the outer 'Outbar Controls' button and hold it; the program frees; release",
+         [](Lifetime& t) {
+             const TPoint button = t.ButtonAt(t.Form->ZvGroupBar2, 1);
+             t.Down(button);
+             t.FreeVictim();
+             t.Settle();
+             t.Up(button);
+         },
+         {Victim::FormFree, Victim::FormRelease, Victim::OuterBar}},
+        {"HeldInnerButton", "open 'GroupBar', press the inner 'Groupbar Info' button and hold it; the program frees; release",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             const TPoint button = t.ButtonAt(t.Form->ZvGroupBar1, 1);
+             t.Down(button);
+             t.FreeVictim();
+             t.Settle();
+             t.Up(button);
+         },
+         {Victim::FormFree, Victim::FormRelease, Victim::InnerBar, Victim::Page}},
+        {"ProgramEndsWhileOuterButtonHeld",
+         "press the outer 'Outbar Controls' button and hold it; the close button ends the loop; the units stop and "
+         "the application object is destroyed",
+         [](Lifetime& t) {
+             t.Down(t.ButtonAt(t.Form->ZvGroupBar2, 1));
+             t.CloseWindow();
+         },
+         {Victim::Application}, true},
+    };
+    return events;
+}
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows;
+    for (const Event& event : Events())
+        for (Victim victim : event.Victims) rows.push_back({&event, victim});
+    return rows;
+}
+
+TEST_P(Lifetime, AHandlerFreesAndTheProgramGoesOn)
+{
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.Source->How);
+    if (row.Source->EndsProgram) {
+        // Run in a child process, as the program's own end: the fixture
+        // cannot go on without its application object.
+        EXPECT_EXIT(EndProgram(row), testing::ExitedWithCode(0), "");
+        return;
+    }
+
+    row.Source->Run(*this);
+    Settle();
+    EXPECT_TRUE(Fired) << "the handler never ran";
+    EXPECT_TRUE(Watch->Gone()) << VictimName(row.Freed) << " is still there";
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+    if (FreesForm()) {
+        EXPECT_EQ(App().MainForm(), nullptr);
+    } else {
+        EXPECT_EQ(App().MainForm(), Form);
+    }
+
+    Wander(Seed(row.Name()), FormArea, ClientArea, 400);
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+    if (FreesForm()) {
+        EXPECT_EQ(App().MainForm(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Lifetime, testing::ValuesIn(Rows()),
+                         [](const testing::TestParamInfo<Row>& info) { return info.param.Name(); });
+
+}  // namespace
