@@ -365,13 +365,15 @@ void TCustomZvGroupBar::PaintGroupButton(int index)
     const TSavedDCState withoutEditor(dc);
     if (FCaptionEditor->HandleAllocated() && FCaptionEditor->Handle()->Visible())
         dc->ExcludeClipRect(FCaptionEditor->BoundsRect());
-    // In a bar too low for its buttons they overlap, and a full repaint
-    // draws the later ones on top: one button drawn alone stays beneath them.
-    if (const TRect page = GetPageRect(); page.Bottom < page.Top)
-        for (int j = index + 1; j < GroupCount(); ++j) {
-            const TRect later = GetButtonRect(j);
-            dc->ExcludeClipRect({later.Left - 1, later.Top, later.Right, later.Bottom + FButtonSpace});
-        }
+    // A button draws into the gap below it, and in a bar too low for its
+    // buttons they overlap: a full repaint draws the later ones on top, so
+    // one button drawn alone stays beneath them.
+    const TRect drawn{l - 1, t, r, b + FButtonSpace};
+    for (int j = index + 1; j < GroupCount(); ++j) {
+        const TRect later = GetButtonRect(j);
+        const TRect laterDrawn{later.Left - 1, later.Top, later.Right, later.Bottom + FButtonSpace};
+        if (!Intersection(drawn, laterDrawn).IsEmpty()) dc->ExcludeClipRect(laterDrawn);
+    }
     {
         // The pressed look draws into the border column beside the face,
         // which the other looks leave alone: the border comes back first.

@@ -425,7 +425,7 @@ bool TCustomComboBox::HideDropDown()
     UnhookWindowsHookEx(FMouseHook);
     FMouseHook = 0;
     FDropDown->Hide();
-    if (!ComponentState().Contains(csDestroying)) Invalidate();
+    if (!IsBeingDestroyed()) Invalidate();
     return true;
 }
 

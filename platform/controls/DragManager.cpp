@@ -27,7 +27,7 @@ std::intptr_t SendDrag(TControl* target, TDragMessage kind, TPoint screen)
 {
     // A target freed during the drag (with its parent, say) has no place on
     // the screen to answer from.
-    if (target->ComponentState().Contains(csDestroying)) return 0;
+    if (target->IsBeingDestroyed()) return 0;
     TDragRec rec{screen, gDrag.Source, target};
     return target->Perform(CM_DRAG, kind, reinterpret_cast<std::intptr_t>(&rec));
 }
@@ -68,9 +68,9 @@ void Finish(bool drop)
     const bool dropped = drop && target && drag.Accepted;
     if (target) SendDrag(target, dropped ? dmDragDrop : dmDragLeave, screen);
     TPoint at{};
-    if (dropped && target->Parent() && !target->ComponentState().Contains(csDestroying))
+    if (dropped && target->Parent() && !target->IsBeingDestroyed())
         at = target->ScreenToClient(screen);
-    if (!drag.Source->ComponentState().Contains(csDestroying)) drag.Source->DoEndDrag(dropped ? target : nullptr, at.X, at.Y);
+    if (!drag.Source->IsBeingDestroyed()) drag.Source->DoEndDrag(dropped ? target : nullptr, at.X, at.Y);
     ::SetCursor(Screen().Cursors(crDefault));
 }
 

@@ -16,7 +16,7 @@ void TGraphicControl::Dispatch(TMessage& message)
     // The parent hands over its context, already moved and clipped to
     // this control's bounds.
     auto* dc = reinterpret_cast<HDC>(message.WParam);
-    if (!dc || ComponentState().Contains(csDestroying)) return;
+    if (!dc || IsBeingDestroyed()) return;
     TCanvasDCScope scope(*FCanvas, dc);
     Paint();
 }

@@ -643,7 +643,7 @@ void TCustomListView::LVMDeleteItem(TMessage& message)
     const auto index = static_cast<int>(message.WParam);
     TListItem* item = FItems->Item(index);
     if (item == FEditItem) FinishEdit(false);
-    if (!ComponentState().Contains(csDestroying)) {
+    if (!IsBeingDestroyed()) {
         TNMListView nm{LVN_DELETEITEM, index, item->FState, 0, 0};
         Notify(&nm);
     }
@@ -815,7 +815,7 @@ void TCustomListView::FinishEdit(bool commit)
     const std::string text = editor->Text();
     const bool hadFocus = editor->Focused();
     editor->Hide();
-    if (hadFocus && !ComponentState().Contains(csDestroying) && CanFocus()) SetFocus();
+    if (hadFocus && !IsBeingDestroyed() && CanFocus()) SetFocus();
     TNMLVDispInfo end{LVN_ENDLABELEDIT, item && item->FIndex >= 0 ? item->FIndex : -1, text, commit};
     const bool accepted = Notify(&end) != 0;
     if (accepted && commit && item && item->FIndex >= 0) item->SetCaption(end.Text);

@@ -588,7 +588,7 @@ void TCustomTreeView::Notification(TComponent* component, TOperation operation)
     if (operation == opRemove && component == FImages) {
         // The list has already dropped the change link on its way out.
         FImages = nullptr;
-        if (!ComponentState().Contains(csDestroying)) ImagesChanged();
+        if (!IsBeingDestroyed()) ImagesChanged();
     }
 }
 
@@ -627,7 +627,7 @@ void TCustomTreeView::MoveSelection(TTreeNode* node)
     FSelected = node;
     FEditCandidate = nullptr;
     InvalidateRows();
-    if (OnChange && !ComponentState().Contains(csDestroying)) OnChange(this, node);
+    if (OnChange && !IsBeingDestroyed()) OnChange(this, node);
 }
 
 // Expanding and collapsing.
@@ -760,7 +760,7 @@ void TCustomTreeView::InvalidateRows()
 void TCustomTreeView::RequestLayout()
 {
     FLayoutDirty = true;
-    if (FNodes->Updating() || ComponentState().Contains(csDestroying)) return;
+    if (FNodes->Updating() || IsBeingDestroyed()) return;
     Invalidate();
     if (HandleAllocated() && !FLayoutPosted) {
         FLayoutPosted = true;

@@ -89,7 +89,7 @@ void TWinControl::RemoveControl(TControl* control)
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
     control->FParent = nullptr;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<std::intptr_t>(control), 0);
-    if (!ComponentState().Contains(csDestroying)) Realign();
+    if (!IsBeingDestroyed()) Realign();
 }
 
 bool TWinControl::ContainsControl(TControl* control) const
@@ -264,7 +264,7 @@ void TWinControl::Realign()
 
 void TWinControl::AlignControl(TControl* control)
 {
-    if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading)) return;
+    if (IsBeingDestroyed() || ComponentState().Contains(csLoading)) return;
     if (FAlignLevel != 0) {
         FControlState.Include(csAlignmentNeeded);
         return;

@@ -327,6 +327,13 @@ TEST_F(GroupBarInteraction, EveryLookOnTheScreenIsWhatAFullRepaintDraws)
              Settle();
              Press(bar, kX, 10);
          }},
+        {"hot open button over a page lower than the gap below it", true,
+         [this](TZvGroupBar* bar) {
+             bar->SetButtonSpace(3);
+             while (bar->GetPageRect().Height() > 1) bar->SetHeight(bar->Height() - 1);
+             Settle();
+             MoveTo(bar, kX, 5);
+         }},
         {"a group's colour changed", true, [](TZvGroupBar* bar) { bar->Groups(1)->SetColor(clYellow); }},
         {"caption editor over the hot open button, then the pointer leaves", true,
          [this](TZvGroupBar* bar) {
