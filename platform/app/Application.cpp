@@ -190,6 +190,13 @@ void TApplication::Notification(TComponent* component, TOperation operation)
     }
 }
 
+void TApplication::StopWatching(TControl* control)
+{
+    // The control under the mouse is often the one whose hint is due: one
+    // link serves both fields.
+    if (control && control != FMouseControl && control != FHintControl) control->RemoveFreeNotification(this);
+}
+
 void TApplication::TrackMouseControl()
 {
     TControl* control = FindDragTarget(GetCursorPos(), true);
@@ -197,7 +204,7 @@ void TApplication::TrackMouseControl()
     TControl* old = FMouseControl;
     FMouseControl = control;
     if (old) {
-        old->RemoveFreeNotification(this);
+        StopWatching(old);
         old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<std::intptr_t>(old));
     }
     if (FMouseControl) {
@@ -254,8 +261,9 @@ void TApplication::ShowHintNow()
 void TApplication::CancelHint()
 {
     StopHintTimer();
-    if (FHintControl) FHintControl->RemoveFreeNotification(this);
+    TControl* old = FHintControl;
     FHintControl = nullptr;
+    StopWatching(old);
     if (FHintWindow) FHintWindow->ReleaseHint();
 }
 

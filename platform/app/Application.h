@@ -82,6 +82,8 @@ private:
     void Idle();
     void DeliverInput(const TInputEvent& event);
     void TrackMouseControl();
+    // Drops the free notification of a control that no field holds any more.
+    void StopWatching(TControl* control);
     void AppWndProc(TMessage& message);
     void ShowHintNow();
     void StopHintTimer();

@@ -64,7 +64,9 @@ public:
     void Destroying();
 
     // Asks to be told (through Notification with opRemove) when `component`
-    // is destroyed, also when it has another owner.
+    // is destroyed, also when it has another owner. There is one link per
+    // pair, however often it is asked for: a component that keeps another
+    // in two fields removes the link only once neither field holds it.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 

@@ -214,11 +214,13 @@ void TCustomListView::SetBorderStyle(TBorderStyle value)
 void TCustomListView::SetImageList(TImageList*& field, TChangeLink& link, TImageList* value, int which)
 {
     if (field == value) return;
-    if (field) {
-        field->UnRegisterChanges(&link);
-        field->RemoveFreeNotification(this);
-    }
+    TImageList* old = field;
     field = value;
+    if (old) {
+        old->UnRegisterChanges(&link);
+        // One list may serve as both the large and the small images.
+        if (old != FLargeImages && old != FSmallImages) old->RemoveFreeNotification(this);
+    }
     if (value) {
         value->RegisterChanges(&link);
         value->FreeNotification(this);

@@ -78,6 +78,8 @@ void TWinControl::InsertControl(TControl* control)
 
 void TWinControl::RemoveControl(TControl* control)
 {
+    // Destroying the control's window can run a handler that frees it.
+    const TDispatchGuard keep(control);
     Perform(CM_CONTROLCHANGE, reinterpret_cast<std::intptr_t>(control), 0);
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
         if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(win);
@@ -209,7 +211,13 @@ std::string TWinControl::GetWindowText() const
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
-    for (TWinControl* child : FTabList) child->DestroyHandle();
+    // Destroying a window takes the focus from it, and a handler run by that
+    // (an in-place editor committing) may free this control or a child:
+    // each goes once its own part is done.
+    const TDispatchGuard guard(this);
+    const std::vector<TWinControl*> children = FTabList;
+    for (TWinControl* child : children)
+        if (std::find(FTabList.begin(), FTabList.end(), child) != FTabList.end()) child->DestroyHandle();
     DestroyWnd();
 }
 

@@ -170,8 +170,6 @@ TEST_F(HandlerLifetime, AnImageListBeingDestroyedMayBeUnregisteredFrom)
     Settle();
 }
 
-}  // namespace
-
 TEST_F(HandlerLifetime, AModalFormFreedByItsOwnHandlerEndsItsLoop)
 {
     auto* dialog = new TForm(&App());
@@ -196,3 +194,36 @@ TEST_F(HandlerLifetime, AModalFormFreedByItsOwnHandlerEndsItsLoop)
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(FErrors.empty());
 }
+
+TEST_F(HandlerLifetime, OneImageListAsLargeAndSmallImagesIsWatchedUntilBothLetGo)
+{
+    TForm* form = MakeForm(300, 200);
+    auto* list = Make<TListView>(form, {0, 0, 200, 150});
+    auto* images = new TImageList(form);
+    list->SetLargeImages(images);
+    list->SetSmallImages(images);
+    list->SetLargeImages(nullptr);
+    images->Free();
+    EXPECT_EQ(list->SmallImages(), nullptr);
+    Settle();
+}
+
+TEST_F(HandlerLifetime, AControlWhoseHintIsDueMayBeFreedAfterTheMouseLeftIt)
+{
+    // The hint timer runs for the control last under the mouse, also once
+    // the mouse is off every control; freeing the control then must not
+    // leave the timer with it.
+    TForm* form = MakeForm(300, 200);
+    auto* panel = Make<TPanel>(form, {0, 0, 100, 100});
+    panel->SetHint("A panel");
+    panel->SetShowHint(true);
+    MoveTo(panel, 50, 50);
+    Display().MouseMove({form->Left() + form->Width() + 50, form->Top() + form->Height() + 50});
+    Settle();
+    panel->Free();
+    Advance(App().HintPause() + 100);
+    Settle();
+    EXPECT_TRUE(FErrors.empty());
+}
+
+}  // namespace
