@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, the same tests
+# Checks the layering, builds everything and runs every test: the normal build, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
 # target for a short, bounded time.
 #   ZV_SKIP_SANITIZERS=1  skip the sanitizer build
 #   ZV_SKIP_FUZZ=1        skip the fuzz targets
 #   ZV_FUZZ_SECONDS=N     seconds per fuzz target (default 20)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+echo "== Layering"
+"$ROOT/scripts/check-layers.sh"
 
 echo "== Build and test"
 configure_and_build "$ROOT/build"
