@@ -660,7 +660,9 @@ void TCustomZvGroupBar::MouseUp(TMouseButton button, TShiftState shift, int x, i
     // hover timer ends its hot look.
     if (pressed == -1) return;
     if (pressed == GroupAtPoint(x, y)) {
-        FHotIndex = -1;
+        // The click ends every hot look, also one on another button (the
+        // pointer may have got there without a move, as after a focus loss).
+        SetHotIndex(-1);
         PaintGroupButton(pressed);
         SetActiveGroupIndex(pressed);
         if (!IsBeingDestroyed()) RefreshHover();

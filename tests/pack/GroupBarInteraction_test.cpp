@@ -334,6 +334,16 @@ TEST_F(GroupBarInteraction, EveryLookOnTheScreenIsWhatAFullRepaintDraws)
              Settle();
              MoveTo(bar, kX, 5);
          }},
+        {"the open button clicked while another is hot", true,
+         [this](TZvGroupBar* bar) {
+             MoveTo(bar, kX, kButton1);
+             // The press arrives with no move before it, as after the
+             // program lost and regained the user.
+             const TPoint open = bar->ClientToScreen({kX, 5});
+             Display().MouseDown(mbLeft, open);
+             Display().MouseUp(mbLeft, open);
+             Settle();
+         }},
         {"a group's colour changed", true, [](TZvGroupBar* bar) { bar->Groups(1)->SetColor(clYellow); }},
         {"caption editor over the hot open button, then the pointer leaves", true,
          [this](TZvGroupBar* bar) {
