@@ -43,3 +43,25 @@ private:
     static constexpr std::uint64_t Bit(Enum m) { return std::uint64_t{1} << static_cast<unsigned>(m); }
     std::uint64_t FBits = 0;
 };
+
+// Includes `member` in `set` for one scope and puts the set back as it was
+// however the scope ends, also when the code inside throws.
+template <typename Enum>
+class TSetMemberScope {
+public:
+    TSetMemberScope(TSet<Enum>& set, Enum member) : FSet(set), FMember(member), FWasMember(set.Contains(member))
+    {
+        FSet.Include(member);
+    }
+    ~TSetMemberScope()
+    {
+        if (!FWasMember) FSet.Exclude(FMember);
+    }
+    TSetMemberScope(const TSetMemberScope&) = delete;
+    TSetMemberScope& operator=(const TSetMemberScope&) = delete;
+
+private:
+    TSet<Enum>& FSet;
+    Enum FMember;
+    bool FWasMember;
+};

@@ -570,10 +570,11 @@ void TControl::Loaded()
 
 void TControl::ReadState(TReader& reader)
 {
-    FControlState.Include(csReadingState);
-    if (auto* parent = dynamic_cast<TWinControl*>(reader.Parent())) SetParent(parent);
-    TComponent::ReadState(reader);
-    FControlState.Exclude(csReadingState);
+    {
+        const TSetMemberScope reading(FControlState, csReadingState);
+        if (auto* parent = dynamic_cast<TWinControl*>(reader.Parent())) SetParent(parent);
+        TComponent::ReadState(reader);
+    }
     if (FParent) {
         // Values inherited from the parent were not passed on while reading.
         if (FParentColor) Perform(CM_PARENTCOLORCHANGED);

@@ -11,9 +11,8 @@ void TCustomControl::Dispatch(TMessage& message)
 {
     if (message.Msg == WM_PAINT) {
         // Painting goes through Paint even without windowless children.
-        FControlState.Include(csCustomPaint);
+        const TSetMemberScope painting(FControlState, csCustomPaint);
         TWinControl::Dispatch(message);
-        FControlState.Exclude(csCustomPaint);
         return;
     }
     TWinControl::Dispatch(message);

@@ -540,7 +540,7 @@ void TCustomEdit::Paint()
     HDC dc = Canvas().Handle();
     dc->FillRect(ClientRect(), ColorToRGB(Color()));
     const TRect area = EditRect();
-    const int saved = dc->SaveDC();
+    const TSavedDCState saved(dc);
     dc->IntersectClipRect(area);
     dc->Font = Font().Spec();
     const bool showSelection = FAnchor != FCaret && (Focused() || !FHideSelection);
@@ -549,7 +549,6 @@ void TCustomEdit::Paint()
     const int last = std::min(static_cast<int>(FRows.size()), FTopRow + VisibleRows() + 1);
     for (int row = FTopRow; row < last; ++row) PaintRow(dc, row, area.Top + (row - FTopRow) * height, showSelection);
     if (FCaretShown && Focused()) dc->FillRectRop(CaretRect(), 0, R2_NOT);
-    dc->RestoreDC(saved);
 }
 
 void TCustomEdit::PaintRow(HDC dc, int row, int y, bool showSelection)

@@ -873,7 +873,7 @@ void TCustomListView::Paint()
     const TRect view = ViewArea();
     TRect painted;
     if (!(answer & CDRF_SKIPDEFAULT) && IntersectRect(painted, canvas.ClipRect(), items)) {
-        const int saved = dc->SaveDC();
+        const TSavedDCState saved(dc);
         dc->IntersectClipRect(items);
         const TRect inView = OffsetRect(painted, FOrigin.X - view.Left, FOrigin.Y - view.Top);
         ForItemsIn(inView, layout, [&](int index) {
@@ -891,7 +891,6 @@ void TCustomListView::Paint()
                 Notify(&itemDraw);
             }
         });
-        dc->RestoreDC(saved);
     }
     if (!(answer & CDRF_SKIPDEFAULT) && layout.HeaderHeight > 0) PaintHeader(canvas, layout);
     if (answer & CDRF_NOTIFYPOSTPAINT) {
@@ -959,7 +958,7 @@ void TCustomListView::PaintHeader(TCanvas& canvas, const TLayout& layout)
 {
     const TRect view = ViewArea();
     HDC dc = canvas.Handle();
-    const int saved = dc->SaveDC();
+    const TSavedDCState saved(dc);
     dc->IntersectClipRect({view.Left, view.Top, view.Right, view.Top + layout.HeaderHeight});
     int x = view.Left - FOrigin.X;
     canvas.Font().SetColor(clBtnText);
@@ -977,7 +976,6 @@ void TCustomListView::PaintHeader(TCanvas& canvas, const TLayout& layout)
         TRect rest{x, view.Top, view.Right + 2, view.Top + layout.HeaderHeight};
         DrawEdge(dc, rest, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     }
-    dc->RestoreDC(saved);
     canvas.Font().SetColor(Font().Color());
 }
 

@@ -1036,20 +1036,21 @@ void TCustomTreeView::Paint()
     const TRect rows = RowsArea();
     const TRect clip = Intersection(canvas.ClipRect(), rows);
     HDC dc = canvas.Handle();
-    const int saved = dc->SaveDC();
-    dc->IntersectClipRect(rows);
-    int y = rows.Top;
-    TTreeNode* node = TopNode();
-    // Rows above the area being painted are stepped over, not drawn.
-    if (!clip.IsEmpty())
-        for (; node && y + FRowHeight <= clip.Top; y += FRowHeight) node = node->GetNextVisible();
-    for (; node && y < clip.Bottom; y += FRowHeight, node = node->GetNextVisible())
-        PaintNode(node, {rows.Left, y, rows.Right, y + FRowHeight});
-    if (y < rows.Bottom) {
-        canvas.Brush().SetColor(Color());
-        canvas.FillRect({rows.Left, y, rows.Right, rows.Bottom});
+    {
+        const TSavedDCState saved(dc);
+        dc->IntersectClipRect(rows);
+        int y = rows.Top;
+        TTreeNode* node = TopNode();
+        // Rows above the area being painted are stepped over, not drawn.
+        if (!clip.IsEmpty())
+            for (; node && y + FRowHeight <= clip.Top; y += FRowHeight) node = node->GetNextVisible();
+        for (; node && y < clip.Bottom; y += FRowHeight, node = node->GetNextVisible())
+            PaintNode(node, {rows.Left, y, rows.Right, y + FRowHeight});
+        if (y < rows.Bottom) {
+            canvas.Brush().SetColor(Color());
+            canvas.FillRect({rows.Left, y, rows.Right, rows.Bottom});
+        }
     }
-    dc->RestoreDC(saved);
     if (FVertScroll->Visible() && FHorzScroll->Visible()) {
         // The square where the two bars meet.
         const TRect client = ClientRect();

@@ -471,17 +471,17 @@ void TWinControl::Repaint()
 
 void TWinControl::PaintTo(HDC dc, int x, int y)
 {
-    FControlState.Include(csPaintCopy);
-    const int saved = dc->SaveDC();
-    const TPoint origin = dc->ViewportOrg();
-    dc->SetViewportOrg({origin.X + x, origin.Y + y});
-    dc->IntersectClipRect({0, 0, FWidth, FHeight});
-    Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc));
-    Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc));
-    dc->RestoreDC(saved);
+    const TSetMemberScope copying(FControlState, csPaintCopy);
+    {
+        const TSavedDCState saved(dc);
+        const TPoint origin = dc->ViewportOrg();
+        dc->SetViewportOrg({origin.X + x, origin.Y + y});
+        dc->IntersectClipRect({0, 0, FWidth, FHeight});
+        Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc));
+        Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc));
+    }
     for (TControl* c : FControls)
         if (auto* win = dynamic_cast<TWinControl*>(c); win && win->Visible()) win->PaintTo(dc, x + win->Left(), y + win->Top());
-    FControlState.Exclude(csPaintCopy);
 }
 
 void TWinControl::MainWndProc(TMessage& message)
@@ -573,12 +573,11 @@ void TWinControl::PaintControls(HDC dc, TControl* first)
         const bool visible = c->Visible() ||
                              (c->ComponentState().Contains(csDesigning) && !c->ControlStyle().Contains(csNoDesignVisible));
         if (!visible || !dc->RectVisible(c->BoundsRect())) continue;
-        const int saved = dc->SaveDC();
+        const TSavedDCState saved(dc);
         const TPoint origin = dc->ViewportOrg();
         dc->SetViewportOrg({origin.X + c->Left(), origin.Y + c->Top()});
         dc->IntersectClipRect({0, 0, c->Width(), c->Height()});
         c->Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc));
-        dc->RestoreDC(saved);
     }
 }
 
@@ -592,12 +591,13 @@ void TWinControl::PaintHandler(TMessage& message)
     if (hasGraphicChildren) {
         // Opaque windowless children paint their whole area: the window
         // leaves it to them.
-        const int saved = dc->SaveDC();
-        for (TControl* c : FControls)
-            if (!dynamic_cast<TWinControl*>(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
-                dc->ExcludeClipRect(c->BoundsRect());
-        PaintWindow(dc);
-        dc->RestoreDC(saved);
+        {
+            const TSavedDCState saved(dc);
+            for (TControl* c : FControls)
+                if (!dynamic_cast<TWinControl*>(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
+                    dc->ExcludeClipRect(c->BoundsRect());
+            PaintWindow(dc);
+        }
         PaintControls(dc, nullptr);
     } else {
         PaintWindow(dc);

@@ -5,6 +5,7 @@
 #include "platform/base/Exception.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/DragManager.h"
+#include "platform/controls/GraphicControl.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/Input.h"
@@ -46,6 +47,29 @@ TEST_F(Controls, PanelBevelsAndPaintToGiveTheSamePicture)
     panel->PaintTo(copy.Canvas().Handle(), 0, 0);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 80; ++x) ASSERT_EQ(PixelProbe(copy).At(x, y), Pixel(panel, x, y)) << x << "," << y;
+}
+
+TEST_F(Controls, APaintThatThrowsLeavesTheContextAsItWas)
+{
+    struct TFailingPicture : TGraphicControl {
+        using TGraphicControl::TGraphicControl;
+        void Paint() override { throw Exception("The picture cannot be drawn"); }
+    };
+    TForm* form = MakeForm(100, 60);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 80, 40);
+    auto* picture = new TFailingPicture(form);
+    picture->SetParent(panel);
+    picture->SetBounds(5, 5, 20, 20);
+    TBitmap copy(100, 60);
+    HDC dc = copy.Canvas().Handle();
+    const TPoint origin = dc->ViewportOrg();
+    const TRect clip = dc->GetClipBox();
+    EXPECT_THROW(panel->PaintTo(dc, 10, 10), Exception);
+    EXPECT_EQ(dc->ViewportOrg(), origin);
+    EXPECT_EQ(dc->GetClipBox(), clip);
+    EXPECT_FALSE(panel->ControlState().Contains(csPaintCopy));
 }
 
 TEST_F(Controls, TabMovesTheFocusInTabOrderWithEnterAndExit)
