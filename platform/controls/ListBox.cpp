@@ -341,9 +341,7 @@ void TCustomListBox::KeyPress(char32_t& key)
 
 void TCustomListBox::WMMouseWheel(TMessage& message)
 {
-    FWheelDelta += static_cast<std::int16_t>(HIWORD(message.WParam));
-    const int notches = FWheelDelta / WHEEL_DELTA;
-    FWheelDelta %= WHEEL_DELTA;
+    const int notches = FWheel.Take(message);
     SetTopIndex(FTopIndex - notches * kRowsPerNotch);
     message.Result = 1;
 }

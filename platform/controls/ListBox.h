@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/controls/CustomControl.h"
+#include "platform/controls/WheelAccumulator.h"
 
 class TScrollBar;
 
@@ -98,7 +99,7 @@ private:
     int FFontItemHeight = 16;
     int FTopIndex = 0;
     TBorderStyle FBorderStyle = bsSingle;
-    int FWheelDelta = 0;        // wheel movement not yet turned into rows
+    TWheelAccumulator FWheel;
     bool FTrackingRows = false;  // the left button went down on the rows
     bool FDragSelecting = false; // ... and on an item, so dragging selects
     bool FPopupFrame = false;

@@ -1150,7 +1150,7 @@ void TCustomListView::Dispatch(TMessage& message)
         }
         break;
     case WM_MOUSEWHEEL: {
-        const int notches = static_cast<std::int16_t>(HIWORD(message.WParam)) / WHEEL_DELTA;
+        const int notches = FWheel.Take(message);
         const TLayout layout = Layout();
         if (layout.ColumnMajor && layout.Type != LVS_ICON)
             Perform(LVM_SCROLL, -notches * layout.Cell.cx, 0);

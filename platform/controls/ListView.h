@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/CustomControl.h"
+#include "platform/controls/WheelAccumulator.h"
 #include "platform/controls/ListItems.h"
 #include "platform/graphics/ImageList.h"
 
@@ -287,6 +288,7 @@ private:
     TScrollBar* FHorzBar = nullptr;
     TScrollBar* FVertBar = nullptr;
     bool FSyncingBars = false;
+    TWheelAccumulator FWheel;
 
     TListViewEditor* FEditor = nullptr;
     TListItem* FEditItem = nullptr;

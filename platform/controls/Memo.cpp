@@ -204,9 +204,7 @@ bool TCustomMemo::WantsKey(std::uint16_t key)
 
 void TCustomMemo::WMMouseWheel(TMessage& message)
 {
-    FWheelDelta += static_cast<std::int16_t>(HIWORD(message.WParam));
-    const int rows = FWheelDelta * kRowsPerNotch / WHEEL_DELTA;
-    FWheelDelta -= rows * WHEEL_DELTA / kRowsPerNotch;
+    const int rows = FWheel.Take(message, kRowsPerNotch);
     // Turning the wheel away from the user shows the rows above.
     if (rows != 0) SetTopRow(TopRow() - rows);
     message.Result = 1;

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/controls/WheelAccumulator.h"
 
 // A multi-line edit. Lines and Text are two views of the same contents:
 // Text holds the lines joined by CR LF, and changing either changes the
@@ -55,7 +56,7 @@ private:
     TScrollBar* FVertBar = nullptr;
     TScrollBar* FHorzBar = nullptr;
     bool FSyncingLines = false;  // Lines and Text are being brought in step
-    int FWheelDelta = 0;         // wheel movement not yet turned into rows
+    TWheelAccumulator FWheel;
 };
 
 class TMemo : public TCustomMemo {

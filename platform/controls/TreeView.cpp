@@ -1271,9 +1271,7 @@ bool TCustomTreeView::WantsKey(std::uint16_t key)
 
 void TCustomTreeView::WMMouseWheel(TMessage& message)
 {
-    FWheelDelta += static_cast<std::int16_t>(HIWORD(message.WParam));
-    const int notches = FWheelDelta / WHEEL_DELTA;
-    FWheelDelta %= WHEEL_DELTA;
+    const int notches = FWheel.Take(message);
     if (notches != 0) SetTopRow(TopRow() - notches * kRowsPerNotch);
     message.Result = 1;
 }

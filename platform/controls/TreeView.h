@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/CustomControl.h"
+#include "platform/controls/WheelAccumulator.h"
 
 #include <functional>
 #include <memory>
@@ -377,7 +378,7 @@ private:
     int FContentWidth = 0;
     TScrollBar* FVertScroll = nullptr;
     TScrollBar* FHorzScroll = nullptr;
-    int FWheelDelta = 0;
+    TWheelAccumulator FWheel;
 
     // A click on the already selected node's text starts editing on release.
     TTreeNode* FEditCandidate = nullptr;

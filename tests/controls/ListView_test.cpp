@@ -646,3 +646,25 @@ TEST_F(ListViewTest, ScreenshotOfAnIconListAReportAndATree)
     report->SetSmallImages(nullptr);
     icons->SetLargeImages(nullptr);
 }
+
+TEST_F(ListViewTest, TheWheelKeepsPartialNotchesUntilTheyMakeAWholeOne)
+{
+    TRecordingListView* list = MakeList(vsReport, 50);
+    const auto wheel = [&](int delta) {
+        TInputEvent event;
+        event.Type = TInputEvent::MouseWheel;
+        event.Position = list->ClientToScreen({20, 40});
+        event.WheelDelta = delta;
+        Display().Post(event);
+        Settle();
+        return list->ViewOrigin().Y;
+    };
+    EXPECT_EQ(wheel(-60), 0);  // half a notch: nothing yet
+    const int oneNotch = wheel(-60);
+    EXPECT_GT(oneNotch, 0);
+    EXPECT_EQ(wheel(-120), 2 * oneNotch);
+    // Small steps back add up the same way: the third makes the notch.
+    EXPECT_EQ(wheel(40), 2 * oneNotch);
+    EXPECT_EQ(wheel(40), 2 * oneNotch);
+    EXPECT_EQ(wheel(40), oneNotch);
+}
