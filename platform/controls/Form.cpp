@@ -119,8 +119,10 @@ void TCustomForm::ControlHidden(TWinControl* control)
     if (FActiveControl && control->ContainsControl(FActiveControl)) {
         TWinControl* next = FindNextControl(FActiveControl, true, true, false);
         FActiveControl = nullptr;
+        // A form that is not the active one (a modal window took over) only
+        // remembers where its focus goes when it is active again.
         if (next && !control->ContainsControl(next))
-            next->SetFocus();
+            SetActiveControl(next);
         else if (HandleAllocated() && GetFocus() && (GetFocus() == control->Handle() || IsChild(control->Handle(), GetFocus())))
             ::SetFocus(Handle());
     }

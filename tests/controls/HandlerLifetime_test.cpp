@@ -117,7 +117,9 @@ TEST_F(HandlerLifetime, AfterAMessageBoxTheKeyboardSkipsAWindowThatHidItself)
         inherited(message);
         if (message.Msg == WM_KILLFOCUS) editor->SetVisible(false);
     };
+    bool focusInTheBox = false;
     Display().SetIdleHandler([&] {
+        focusInTheBox = GetFocus() && GetFocus()->TopLevel() != form->Handle();
         Display().KeyDown(VK_RETURN);
         Display().KeyUp(VK_RETURN);
         return true;
@@ -125,8 +127,34 @@ TEST_F(HandlerLifetime, AfterAMessageBoxTheKeyboardSkipsAWindowThatHidItself)
     MessageBox("Saved.", "Note", MB_OK);
     Display().SetIdleHandler(nullptr);
     Settle();
+    // While the box was open the keyboard stayed with it: the form it
+    // disabled only remembered where its focus would go.
+    EXPECT_TRUE(focusInTheBox);
     EXPECT_FALSE(editor->Visible());
     EXPECT_EQ(GetFocus(), first->Handle());
+}
+
+TEST_F(HandlerLifetime, AFormShownOverAnEditThatHidesOnFocusLossKeepsTheKeyboard)
+{
+    TForm* form = MakeForm(300, 200);
+    Make<TEdit>(form, {10, 10, 110, 34});
+    auto* editor = Make<TEdit>(form, {10, 50, 110, 74});
+    editor->SetFocus();
+    Settle();
+    editor->WindowProc = [editor, inherited = editor->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg == WM_KILLFOCUS) editor->SetVisible(false);
+    };
+    // The new form is active before the editor hears that it lost the
+    // focus; the form left behind only remembers where its focus goes.
+    auto* other = new TForm(&App());
+    other->SetBounds(450, 100, 200, 100);
+    auto* field = Make<TEdit>(other, {10, 10, 110, 34});
+    other->Show();
+    Settle();
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(GetFocus(), field->Handle());
+    EXPECT_EQ(GetActiveWindow(), other->Handle());
 }
 
 TEST_F(HandlerLifetime, FreeingAFormWhileAListViewEditsACaption)
