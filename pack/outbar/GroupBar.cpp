@@ -264,58 +264,56 @@ int TCustomZvGroupBar::ButtonHeight(int index)
     return 2 * CaptionHeightOf(index) + FButtonSpace;
 }
 
-TRect TCustomZvGroupBar::GetPageRect()
+TGroupBarLayout TCustomZvGroupBar::Layout()
 {
-    TRect r = InnerRect();
+    TGroupBarLayout layout;
+    layout.Inner = InnerRect();
+    layout.Active = FActiveGroupIndex;
+    layout.ButtonSpace = FButtonSpace;
     const int n = GroupCount();
     const int a = FActiveGroupIndex;
-    if (n == 0) return r;
-    if (a == -1) {
-        r.Top += n * ButtonHeight(-1);
-        return r;
+    for (int i = 0; i < n; ++i) layout.Heights.push_back(ButtonHeight(i));
+    const auto height = [&](int i) { return layout.Heights[static_cast<std::size_t>(i)]; };
+
+    layout.Faces.resize(static_cast<std::size_t>(n));
+    const int upperEnd = a == -1 ? n : a + 1;
+    int top = layout.Inner.Top;
+    for (int i = 0; i < upperEnd; ++i) {
+        layout.Faces[static_cast<std::size_t>(i)] = {layout.Inner.Left, top, layout.Inner.Right, top + height(i) - FButtonSpace};
+        top += height(i);
     }
-    for (int i = 0; i <= a; ++i) r.Top += ButtonHeight(i);
-    for (int i = a + 1; i < n; ++i) r.Bottom -= ButtonHeight(i);
-    if (a < n - 1) r.Bottom += FButtonSpace;
-    r.Top -= FButtonSpace;
-    return r;
+    int bottom = layout.Inner.Bottom;
+    for (int i = n - 1; i >= upperEnd; --i) {
+        layout.Faces[static_cast<std::size_t>(i)] = {layout.Inner.Left, bottom - (height(i) - FButtonSpace), layout.Inner.Right, bottom};
+        bottom -= height(i);
+    }
+
+    layout.Page = layout.Inner;
+    if (n > 0 && a == -1) {
+        // No group open: the page is what the buttons leave below them,
+        // counted at the bar's own caption height.
+        layout.Page.Top += n * ButtonHeight(-1);
+    } else if (n > 0) {
+        layout.Page.Top = top - FButtonSpace;
+        layout.Page.Bottom = a < n - 1 ? bottom + FButtonSpace : bottom;
+    }
+    return layout;
+}
+
+TRect TCustomZvGroupBar::GetPageRect()
+{
+    return Layout().Page;
 }
 
 TRect TCustomZvGroupBar::GetButtonRect(int index)
 {
     if (index < 0 || index >= GroupCount()) throw EListError(index);
-    TRect r = InnerRect();
-    if (FActiveGroupIndex == -1 || index <= FActiveGroupIndex) {
-        for (int i = 0; i < index; ++i) r.Top += ButtonHeight(i);
-        r.Bottom = r.Top + 2 * CaptionHeightOf(index);
-    } else {
-        for (int i = index + 1; i < GroupCount(); ++i) r.Bottom -= ButtonHeight(i);
-        r.Top = r.Bottom - 2 * CaptionHeightOf(index);
-    }
-    return r;
+    return Layout().Faces[static_cast<std::size_t>(index)];
 }
 
 int TCustomZvGroupBar::GroupAtPoint(int x, int y)
 {
-    const TRect c = InnerRect();
-    const TRect page = GetPageRect();
-    if (x < c.Left || x > c.Right) return -1;
-    if (c.Top < y && y < page.Top) {
-        int d = y - c.Top;
-        for (int i = 0; i <= FActiveGroupIndex; ++i) {
-            d -= ButtonHeight(i);
-            if (d <= 0) return i;
-        }
-        return -1;
-    }
-    if (page.Bottom < y && y < c.Bottom - 1) {
-        int d = y - page.Bottom;
-        for (int i = FActiveGroupIndex + 1; i < GroupCount(); ++i) {
-            d -= ButtonHeight(i);
-            if (d <= 0) return i;
-        }
-    }
-    return -1;
+    return Layout().ButtonAt({x, y});
 }
 
 bool TCustomZvGroupBar::CanActivateGroup(int index)
@@ -350,13 +348,18 @@ void TCustomZvGroupBar::DrawBorder(HDC dc)
 void TCustomZvGroupBar::PaintGroupButton(int index)
 {
     if (index < 0 || index >= GroupCount()) return;
+    PaintGroupButton(index, Layout());
+}
+
+void TCustomZvGroupBar::PaintGroupButton(int index, const TGroupBarLayout& layout)
+{
     TWindowDrawingScope drawing(*this);
     if (!drawing.CanDraw()) return;
     TZvOutBarGroup* group = Groups(index);
     Canvas().SetFont(Font());
     HDC dc = Canvas().Handle();
 
-    const TRect f = GetButtonRect(index);
+    const TRect f = layout.Faces[static_cast<std::size_t>(index)];
     const int l = f.Left, t = f.Top, r = f.Right, b = f.Bottom;
     // The caption editor's window lies over its button; the button still
     // draws the border column beside it. The window is what counts: a
@@ -368,12 +371,9 @@ void TCustomZvGroupBar::PaintGroupButton(int index)
     // A button draws into the gap below it, and in a bar too low for its
     // buttons they overlap: a full repaint draws the later ones on top, so
     // one button drawn alone stays beneath them.
-    const TRect drawn{l - 1, t, r, b + FButtonSpace};
-    for (int j = index + 1; j < GroupCount(); ++j) {
-        const TRect later = GetButtonRect(j);
-        const TRect laterDrawn{later.Left - 1, later.Top, later.Right, later.Bottom + FButtonSpace};
-        if (!Intersection(drawn, laterDrawn).IsEmpty()) dc->ExcludeClipRect(laterDrawn);
-    }
+    const TRect drawn = layout.DrawnArea(index);
+    for (int j = index + 1; j < GroupCount(); ++j)
+        if (const TRect later = layout.DrawnArea(j); !Intersection(drawn, later).IsEmpty()) dc->ExcludeClipRect(later);
     {
         // The pressed look draws into the border column beside the face,
         // which the other looks leave alone: the border comes back first.
@@ -435,8 +435,9 @@ void TCustomZvGroupBar::PaintGroupButton(int index)
 
 void TCustomZvGroupBar::Paint()
 {
-    PaintBarFrame(GetPageRect());
-    for (int i = 0; i < GroupCount(); ++i) PaintGroupButton(i);
+    const TGroupBarLayout layout = Layout();
+    PaintBarFrame(layout.Page);
+    for (int i = 0; i < GroupCount(); ++i) PaintGroupButton(i, layout);
 }
 
 void TCustomZvGroupBar::PaintNow()
@@ -492,13 +493,6 @@ void TCustomZvGroupBar::RelayoutBorder()
     PlaceActivePage();
     if (TZvOutBarGroup* active = ActiveGroup()) active->Invalidate();
     Invalidate();
-}
-
-void TCustomZvGroupBar::DestroyWnd()
-{
-    // The window's timers go with it.
-    FHoverTimerOn = false;
-    TCustomControl::DestroyWnd();
 }
 
 // --- Switching the open group -----------------------------------------------
@@ -698,10 +692,7 @@ void TCustomZvGroupBar::SetHotIndex(int index)
     FHotIndex = index;
     // Every hot look ends by the hover timer (or by a click that opens a
     // group), also one taken on while a button was held down.
-    if (!FHoverTimerOn && HandleAllocated()) {
-        SetTimer(Handle(), kHoverTimer, kHoverInterval);
-        FHoverTimerOn = true;
-    }
+    if (HandleAllocated() && !TimerRunning(Handle(), kHoverTimer)) SetTimer(Handle(), kHoverTimer, kHoverInterval);
     if (previous != -1 && previous != FPressedIndex) PaintGroupButton(previous);
     if (FHotIndex != FPressedIndex) PaintGroupButton(FHotIndex);
 }
@@ -725,7 +716,6 @@ void TCustomZvGroupBar::HoverTimerTick()
     const TPoint p = CursorPoint();
     if (GroupAtPoint(p.X, p.Y) != -1) return;
     KillTimer(Handle(), kHoverTimer);
-    FHoverTimerOn = false;
     const int previous = FHotIndex;
     FHotIndex = -1;
     PaintGroupButton(previous);
@@ -786,44 +776,64 @@ void TCustomZvGroupBar::DragTimerTick(TObject*)
 void TCustomZvGroupBar::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
-    case WM_ERASEBKGND:
-        if (std::any_of(FGroups.begin(), FGroups.end(), [](TZvOutBarGroup* g) { return g->Visible(); })) {
-            message.Result = 1;
-            return;
-        }
-        break;
-    case CM_FONTCHANGED:
-        TCustomControl::Dispatch(message);
-        UpdateActivePage();
-        return;
-    case CM_CTL3DCHANGED:
-        TCustomControl::Dispatch(message);
-        RelayoutBorder();
-        return;
-    case WM_RBUTTONDOWN:
-        HideCaptionEditor();
-        break;
-    case WM_TIMER:
-        if (message.WParam == kHoverTimer) {
-            HoverTimerTick();
-            return;
-        }
-        break;
-    case WM_SETCURSOR:
-        WMSetCursor(message);
-        return;
+    case WM_ERASEBKGND: WMEraseBkgnd(message); return;
+    case WM_RBUTTONDOWN: WMRButtonDown(message); return;
+    case WM_TIMER: WMTimer(message); return;
+    case WM_SETCURSOR: WMSetCursor(message); return;
     case WM_CANCELMODE:
-    case WM_CAPTURECHANGED:
+    case WM_CAPTURECHANGED: WMMouseTakenAway(message); return;
+    case CM_FONTCHANGED: CMFontChanged(message); return;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(message); return;
+    case CM_DESIGNHITTEST: CMDesignHitTest(message); return;
+    default: TCustomControl::Dispatch(message); return;
+    }
+}
+
+void TCustomZvGroupBar::WMEraseBkgnd(TMessage& message)
+{
+    // An open page covers everything the buttons leave.
+    if (std::any_of(FGroups.begin(), FGroups.end(), [](TZvOutBarGroup* g) { return g->Visible(); }))
+        message.Result = 1;
+    else
         TCustomControl::Dispatch(message);
-        CompletePressFromCursor();
-        return;
-    case CM_DESIGNHITTEST: {
-        const TPoint p = PointFromLParam(message.LParam);
-        message.Result = (message.WParam & MK_CONTROL) && GroupAtPoint(p.X, p.Y) != -1 ? 1 : 0;
-        return;
-    }
-    default:
-        break;
-    }
+}
+
+void TCustomZvGroupBar::WMRButtonDown(TMessage& message)
+{
+    HideCaptionEditor();
     TCustomControl::Dispatch(message);
+}
+
+void TCustomZvGroupBar::WMTimer(TMessage& message)
+{
+    if (message.WParam == kHoverTimer)
+        HoverTimerTick();
+    else
+        TCustomControl::Dispatch(message);
+}
+
+void TCustomZvGroupBar::WMMouseTakenAway(TMessage& message)
+{
+    TCustomControl::Dispatch(message);
+    CompletePressFromCursor();
+}
+
+void TCustomZvGroupBar::CMFontChanged(TMessage& message)
+{
+    TCustomControl::Dispatch(message);
+    UpdateActivePage();
+}
+
+void TCustomZvGroupBar::CMCtl3DChanged(TMessage& message)
+{
+    TCustomControl::Dispatch(message);
+    RelayoutBorder();
+}
+
+void TCustomZvGroupBar::CMDesignHitTest(TMessage& message)
+{
+    // At design time the bar takes the mouse over a button while Control
+    // is held.
+    const TPoint p = PointFromLParam(message.LParam);
+    message.Result = (message.WParam & MK_CONTROL) && GroupAtPoint(p.X, p.Y) != -1 ? 1 : 0;
 }

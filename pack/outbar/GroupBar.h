@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pack/common/Version.h"
+#include "pack/outbar/GroupBarLayout.h"
 #include "pack/outbar/OutBarGroup.h"
 #include "pack/outbar/OutBarGroupEdit.h"
 #include "platform/controls/CustomControl.h"
@@ -21,10 +22,7 @@ using TGroupCaptionChangeEvent = std::function<void(TObject* sender, TZvOutBarGr
 // across in Frequency frames. The bar keeps its groups in an ordered list
 // (the button order) and destroys them with itself.
 //
-// Geometry, with n groups, A the open index and BS the button space: the
-// faces are 2 x the caption height high; upper faces are followed and lower
-// faces preceded by a gap of BS rows; the open button's gap and the first
-// lower button's gap belong to the page.
+// Where the buttons and the page lie: see TGroupBarLayout.
 class TCustomZvGroupBar : public TCustomControl {
 public:
     explicit TCustomZvGroupBar(TComponent* owner);
@@ -52,7 +50,8 @@ public:
     void EditActiveGroupCaption();
     void HideCaptionEditor();
 
-    // Geometry, in client pixels.
+    // Geometry, in client pixels, all read off one layout.
+    TGroupBarLayout Layout();
     TRect GetButtonRect(int index);
     TRect GetPageRect();
     int ButtonHeight(int index);
@@ -110,7 +109,6 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
     void Resize() override;
-    void DestroyWnd() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -121,6 +119,7 @@ private:
     friend class TGroupSwitchAnimation;
 
     TRect InnerRect();
+    void PaintGroupButton(int index, const TGroupBarLayout& layout);
     int CaptionHeightOf(int index);
     int IndexOf(const TZvOutBarGroup* group) const;
     bool Designing() const { return ComponentState().Contains(csDesigning); }
@@ -151,7 +150,15 @@ private:
     void HoverTimerTick();
     void CompletePressFromCursor();
     void DragTimerTick(TObject* sender);
+    void WMEraseBkgnd(TMessage& message);
+    void WMRButtonDown(TMessage& message);
+    void WMTimer(TMessage& message);
     void WMSetCursor(TMessage& message);
+    // The capture was released or cancelled: a press under way completes.
+    void WMMouseTakenAway(TMessage& message);
+    void CMFontChanged(TMessage& message);
+    void CMCtl3DChanged(TMessage& message);
+    void CMDesignHitTest(TMessage& message);
 
     std::vector<TZvOutBarGroup*> FGroups;
     TZvOutBarGroupEdit* FCaptionEditor = nullptr;
@@ -172,7 +179,6 @@ private:
     bool FPressedShown = false;
     int FPendingActiveIndex = -1;
     bool FApplyingLoadedIndex = false;
-    bool FHoverTimerOn = false;
     int FDragOverIndex = -1;
 };
 

@@ -54,6 +54,11 @@ bool KillTimer(HWND window, unsigned id)
     return true;
 }
 
+bool TimerRunning(HWND window, unsigned id)
+{
+    return window && Find(window, id) != Timers().end();
+}
+
 unsigned SetCallbackTimer(unsigned interval, std::function<void()> callback)
 {
     const unsigned id = gNextCallbackId++;

@@ -14,6 +14,8 @@
 // Starts or restarts timer `id` of `window`; returns the id.
 unsigned SetTimer(HWND window, unsigned id, unsigned interval);
 bool KillTimer(HWND window, unsigned id);
+// Whether timer `id` of `window` runs; a window's timers end with it.
+bool TimerRunning(HWND window, unsigned id);
 
 // Starts a callback timer and returns its id (never 0).
 unsigned SetCallbackTimer(unsigned interval, std::function<void()> callback);
