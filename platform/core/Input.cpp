@@ -146,7 +146,10 @@ void ButtonDown(TMouseButton button, TPoint screen)
     }
     HWND top = target->TopLevel();
     if (top != GetActiveWindow() && !(top->ExStyle() & WS_EX_NOACTIVATE)) SetActiveWindow(top);
-    if (!IsWindow(target)) return;
+    // Activating may run a modal loop (a focus change that asks the user
+    // something), which can take the release of this very press: a press
+    // already let go is not delivered, or its window would keep the capture.
+    if (!IsWindow(target) || !State().KeyDown[ButtonKey(button)]) return;
     if (!GetCapture())
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<std::intptr_t>(target), MAKELPARAM(hit, message));
     if (!IsWindow(target)) return;

@@ -4,6 +4,7 @@
 // keyboard nowhere.
 
 #include "platform/app/MessageBox.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/DragManager.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListView.h"
@@ -252,6 +253,50 @@ TEST_F(HandlerLifetime, AControlWhoseHintIsDueMayBeFreedAfterTheMouseLeftIt)
     Advance(App().HintPause() + 100);
     Settle();
     EXPECT_TRUE(FErrors.empty());
+}
+
+TEST_F(HandlerLifetime, APressReleasedWhileItsActivationAsksTheUserLeavesNoCapture)
+{
+    TForm* first = MakeForm(200, 100);
+    auto* edit = Make<TEdit>(first, {10, 10, 110, 34});
+    edit->SetFocus();
+    Settle();
+    // Leaving the edit asks the user something.
+    edit->WindowProc = [inherited = edit->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg == WM_KILLFOCUS) MessageBox("Keep the changes?", "Question", MB_OK);
+    };
+    auto* second = new TForm(&App());
+    second->SetBounds(450, 100, 200, 100);
+    auto* button = Make<TButton>(second, {10, 10, 110, 40});
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    second->Show();
+    SetActiveWindow(first->Handle());
+    edit->SetFocus();
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), first->Handle());
+
+    // The press on the other form activates it, which asks; the user lets
+    // go of the mouse while the box is open, then answers it.
+    const TPoint p = button->ClientToScreen({20, 10});
+    int idle = 0;
+    Display().SetIdleHandler([&] {
+        if (idle++ == 0)
+            Display().MouseUp(mbLeft, p);
+        else {
+            Display().KeyDown(VK_RETURN);
+            Display().KeyUp(VK_RETURN);
+        }
+        return true;
+    });
+    Display().MouseMove(p);
+    Display().MouseDown(mbLeft, p);
+    Settle();
+    Display().SetIdleHandler(nullptr);
+    EXPECT_GE(idle, 1) << "the box never opened";
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
