@@ -36,6 +36,15 @@ protected:
         return control;
     }
 
+    // Like an in-place editor: losing the focus ends the edit and hides it.
+    static void HideOnFocusLoss(TEdit* editor)
+    {
+        editor->WindowProc = [editor, inherited = editor->WindowProc](TMessage& message) {
+            inherited(message);
+            if (message.Msg == WM_KILLFOCUS) editor->SetVisible(false);
+        };
+    }
+
     std::vector<std::string> FErrors;
 };
 
@@ -113,11 +122,7 @@ TEST_F(HandlerLifetime, AfterAMessageBoxTheKeyboardSkipsAWindowThatHidItself)
     auto* editor = Make<TEdit>(form, {10, 50, 110, 74});
     editor->SetFocus();
     Settle();
-    // Like an in-place editor: losing the focus ends the edit and hides it.
-    editor->WindowProc = [editor, inherited = editor->WindowProc](TMessage& message) {
-        inherited(message);
-        if (message.Msg == WM_KILLFOCUS) editor->SetVisible(false);
-    };
+    HideOnFocusLoss(editor);
     bool focusInTheBox = false;
     Display().SetIdleHandler([&] {
         focusInTheBox = GetFocus() && GetFocus()->TopLevel() != form->Handle();
@@ -142,10 +147,7 @@ TEST_F(HandlerLifetime, AFormShownOverAnEditThatHidesOnFocusLossKeepsTheKeyboard
     auto* editor = Make<TEdit>(form, {10, 50, 110, 74});
     editor->SetFocus();
     Settle();
-    editor->WindowProc = [editor, inherited = editor->WindowProc](TMessage& message) {
-        inherited(message);
-        if (message.Msg == WM_KILLFOCUS) editor->SetVisible(false);
-    };
+    HideOnFocusLoss(editor);
     // The new form is active before the editor hears that it lost the
     // focus; the form left behind only remembers where its focus goes.
     auto* other = new TForm(&App());

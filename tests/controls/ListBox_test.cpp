@@ -128,14 +128,7 @@ TEST_F(ListBox, WheelAndScrollBarScroll)
     const int rows = list->VisibleRowCount();
     const int right = list->ClientWidth() - 8;
     const int bottom = list->ClientHeight() - 1;
-    const auto wheel = [&](int delta) {
-        TInputEvent event;
-        event.Type = TInputEvent::MouseWheel;
-        event.Position = list->ClientToScreen({20, 20});
-        event.WheelDelta = delta;
-        Display().Post(event);
-        Settle();
-    };
+    const auto wheel = [&](int delta) { Wheel(list, 20, 20, delta); };
     wheel(-120);
     EXPECT_EQ(list->TopIndex(), 3);
     wheel(120);

@@ -651,12 +651,7 @@ TEST_F(ListViewTest, TheWheelKeepsPartialNotchesUntilTheyMakeAWholeOne)
 {
     TRecordingListView* list = MakeList(vsReport, 50);
     const auto wheel = [&](int delta) {
-        TInputEvent event;
-        event.Type = TInputEvent::MouseWheel;
-        event.Position = list->ClientToScreen({20, 40});
-        event.WheelDelta = delta;
-        Display().Post(event);
-        Settle();
+        Wheel(list, 20, 40, delta);
         return list->ViewOrigin().Y;
     };
     EXPECT_EQ(wheel(-60), 0);  // half a notch: nothing yet

@@ -31,16 +31,6 @@ protected:
 
     int TopLine(TMemo* memo) { return static_cast<int>(memo->Perform(EM_GETFIRSTVISIBLELINE)); }
 
-    void Wheel(TControl* over, int delta)
-    {
-        TInputEvent event;
-        event.Type = TInputEvent::MouseWheel;
-        event.Position = over->ClientToScreen({5, 5});
-        event.WheelDelta = delta;
-        Display().Post(event);
-        Settle();
-    }
-
     int FChanges = 0;
 };
 
@@ -197,9 +187,9 @@ TEST_F(MemoTest, KeysWheelAndScrollBarMoveTheFirstVisibleLine)
         {"page down", [&] { TapKey(VK_NEXT); }, visible},
         {"page up", [&] { TapKey(VK_PRIOR); }, 0},
         {"down past the last row shown", [&] { for (int i = 0; i < visible; ++i) TapKey(VK_DOWN); }, 1},
-        {"wheel towards the user", [&] { Wheel(memo, -120); }, 4},
-        {"wheel away from the user", [&] { Wheel(memo, 240); }, 0},
-        {"half notches add up", [&] { Wheel(memo, -60); Wheel(memo, -60); }, 3},
+        {"wheel towards the user", [&] { Wheel(memo, 5, 5, -120); }, 4},
+        {"wheel away from the user", [&] { Wheel(memo, 5, 5, 240); }, 0},
+        {"half notches add up", [&] { Wheel(memo, 5, 5, -60); Wheel(memo, 5, 5, -60); }, 3},
         {"the bar's down arrow", [&] { Click(bar, bar->Width() / 2, bar->Height() - 4); }, 4},
         {"the bar's track below the thumb", [&] { Click(bar, bar->Width() / 2, bar->Height() - ScrollBarThickness - 2); }, 4 + visible},
         {"the bar's up arrow", [&] { Click(bar, bar->Width() / 2, 4); }, 3 + visible},
@@ -213,9 +203,9 @@ TEST_F(MemoTest, KeysWheelAndScrollBarMoveTheFirstVisibleLine)
     // The bar never took the focus from the memo.
     EXPECT_TRUE(memo->Focused());
     // The wheel cannot scroll past either end.
-    Wheel(memo, -120 * 30);
+    Wheel(memo, 5, 5, -120 * 30);
     EXPECT_EQ(TopLine(memo), 30 - visible);
-    Wheel(memo, 120 * 30);
+    Wheel(memo, 5, 5, 120 * 30);
     EXPECT_EQ(TopLine(memo), 0);
 }
 

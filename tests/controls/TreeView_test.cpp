@@ -108,16 +108,6 @@ protected:
         Advance(DoubleClickTime + 1);
     }
 
-    void Wheel(TControl* control, int delta)
-    {
-        TInputEvent event;
-        event.Type = TInputEvent::MouseWheel;
-        event.Position = control->ClientToScreen({20, 20});
-        event.WheelDelta = delta;
-        Display().Post(event);
-        Settle();
-    }
-
     TForm* Form = nullptr;
     std::vector<std::string> Changes;
 };
@@ -589,10 +579,10 @@ TEST_F(TreeView, ScrollBarsWheelAndTopItem)
     ASSERT_NE(dynamic_cast<TScrollBar*>(bar), nullptr);
     EXPECT_EQ(tree->Items()[0]->DisplayRect(false).Right, tree->ClientWidth() - ScrollBarThickness);
 
-    Wheel(tree, -120);
+    Wheel(tree, 20, 20, -120);
     EXPECT_EQ(tree->TopRow(), 3);
     EXPECT_EQ(Text(tree->TopItem()), "Node 3");
-    Wheel(tree, 240);
+    Wheel(tree, 20, 20, 240);
     EXPECT_EQ(tree->TopRow(), 0);
 
     Click(tree, tree->ClientWidth() - 8, tree->ClientHeight() - 4);  // the down arrow

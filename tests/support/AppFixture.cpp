@@ -89,6 +89,16 @@ void AppFixture::ReleaseKey(std::uint16_t key)
     Settle();
 }
 
+void AppFixture::Wheel(TControl* control, int x, int y, int delta)
+{
+    TInputEvent event;
+    event.Type = TInputEvent::MouseWheel;
+    event.Position = control->ClientToScreen({x, y});
+    event.WheelDelta = delta;
+    Display().Post(event);
+    Settle();
+}
+
 void AppFixture::TapKey(std::uint16_t key)
 {
     PressKey(key);

@@ -27,6 +27,9 @@ protected:
     void Press(TControl* control, int x, int y, TMouseButton button = mbLeft);
     void Release(TControl* control, int x, int y, TMouseButton button = mbLeft);
     void Click(TControl* control, int x, int y, TMouseButton button = mbLeft);
+    // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from
+    // the user) with the pointer at a point of `control`.
+    void Wheel(TControl* control, int x, int y, int delta);
     void PressKey(std::uint16_t key);
     void ReleaseKey(std::uint16_t key);
     void TapKey(std::uint16_t key);
