@@ -4,9 +4,6 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
-# Paths relative to the checkout let clones in other folders share ccache's
-# results.
-export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
 # configure_and_build BUILD_DIR [cmake options...] -- [targets...]
 configure_and_build() {
