@@ -29,18 +29,22 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
-window=""
-for _ in $(seq 100); do  # up to 10 s for the window
-  window="$(xdotool search --name '^Zarvo OutBar demo$' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && break
+# Up to 10 s for the window to be on the screen. A window found while the
+# display is still setting it up may be gone a moment later, so the search
+# counts only once its geometry can be read.
+geometry=""
+for _ in $(seq 100); do
+  window="$(xdotool search --onlyvisible --name '^Zarvo OutBar demo$' 2>/dev/null | head -1 || true)"
+  if [ -n "$window" ] && geometry="$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then break; fi
+  geometry=""
   if ! kill -0 "$program_pid" 2>/dev/null; then
     echo "FAILED: the program ended before its window opened:"; cat "$work/program.log"; exit 1
   fi
   sleep 0.1
 done
-[ -n "$window" ] || { echo "FAILED: no window 'Zarvo OutBar demo' after 10 s:"; cat "$work/program.log"; exit 1; }
+[ -n "$geometry" ] || { echo "FAILED: no window 'Zarvo OutBar demo' after 10 s:"; cat "$work/program.log"; exit 1; }
 
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the client area
+eval "$geometry"  # X, Y, WIDTH, HEIGHT of the client area
 [ "$WIDTH" = 617 ] && [ "$HEIGHT" = 510 ] || { echo "FAILED: client area is ${WIDTH}x${HEIGHT}, not 617x510"; exit 1; }
 
 shoot() { import -window root "$work/shot.png"; }
