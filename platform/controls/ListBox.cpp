@@ -3,6 +3,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/controls/ScrollGeometry.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Text.h"
 
@@ -154,12 +155,10 @@ bool TCustomListBox::NeedsScrollBar()
 
 void TCustomListBox::UpdateScrollBar()
 {
-    const bool needed = NeedsScrollBar();
-    if (needed) {
-        const TRect content = ContentRect();
-        FScrollBar->SetBounds(content.Right - ScrollBarThickness, content.Top, ScrollBarThickness,
-                              std::max(0, content.Height()));
-    }
+    const TScrollGeometry bars = ArrangeScrollBars(ContentRect(), ScrollBarThickness, TScrollBarRule::AsNeeded,
+                                                   TScrollBarRule::Never, [&](TSize) { return TScrollNeeds{NeedsScrollBar(), false}; });
+    const bool needed = bars.Vertical;
+    if (needed) FScrollBar->SetBoundsRect(bars.VerticalBar);
     const int page = std::max(1, VisibleRowCount());
     FScrollBar->SetParams(FTopIndex, 0, std::max(FItems.Count(), page) - 1, page);
     FScrollBar->SetLargeChange(page);

@@ -1,9 +1,11 @@
 #include "platform/controls/ListView.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/controls/ScrollGeometry.h"
 #include "platform/core/Input.h"
 #include "platform/core/Timers.h"
 #include "platform/graphics/Edge.h"
@@ -573,30 +575,19 @@ void TCustomListView::Relayout()
 
 void TCustomListView::UpdateScrollBars()
 {
-    const TRect client = ClientRect();
-    const bool noScroll = ListStyle() & LVS_NOSCROLL;
-    bool horz = false, vert = false;
-    TSize view{client.Width(), client.Height()};
-    TLayout layout;
-    TSize extent;
-    // Each bar takes room from the other direction, so settle in a few rounds.
-    for (int round = 0; round < 3; ++round) {
-        view = {client.Width() - (vert ? ScrollBarThickness : 0), client.Height() - (horz ? ScrollBarThickness : 0)};
-        layout = LayoutFor(view);
-        extent = ContentExtent(layout);
-        const bool needVert = !noScroll && extent.cy > view.cy;
-        const bool needHorz = !noScroll && extent.cx > view.cx;
-        if (needVert == vert && needHorz == horz) break;
-        vert = needVert;
-        horz = needHorz;
-    }
-    view.cx = std::max(0, view.cx);
-    view.cy = std::max(0, view.cy);
+    const TScrollBarRule rule = ListStyle() & LVS_NOSCROLL ? TScrollBarRule::Never : TScrollBarRule::AsNeeded;
+    const TScrollGeometry bars = ArrangeScrollBars(ClientRect(), ScrollBarThickness, rule, rule, [&](TSize view) {
+        const TSize extent = ContentExtent(LayoutFor(view));
+        return TScrollNeeds{extent.cy > view.cy, extent.cx > view.cx};
+    });
+    const TSize view{bars.View.Width(), bars.View.Height()};
+    const TLayout layout = LayoutFor(view);
+    const TSize extent = ContentExtent(layout);
     FViewSize = view;
     const TPoint maxOrigin{std::max(0, extent.cx - view.cx), std::max(0, extent.cy - view.cy)};
     FOrigin = {std::clamp(FOrigin.X, 0, maxOrigin.X), std::clamp(FOrigin.Y, 0, maxOrigin.Y)};
 
-    FSyncingBars = true;
+    const TFlagScope syncing(FSyncingBars);
     const auto place = [&](TScrollBar* bar, bool shown, int position, int length, int page, int line, TRect r) {
         shown = shown && page > 0 && length >= page;
         if (shown) {
@@ -608,11 +599,9 @@ void TCustomListView::UpdateScrollBars()
         bar->SetVisible(shown);
     };
     const int itemsHeight = view.cy - layout.HeaderHeight;
-    place(FVertBar, vert, FOrigin.Y, extent.cy - layout.HeaderHeight, std::max(0, itemsHeight), layout.Cell.cy,
-          {client.Right - ScrollBarThickness, client.Top, client.Right, client.Top + view.cy});
-    place(FHorzBar, horz, FOrigin.X, extent.cx, view.cx, std::min(layout.Cell.cx, 20),
-          {client.Left, client.Bottom - ScrollBarThickness, client.Left + view.cx, client.Bottom});
-    FSyncingBars = false;
+    place(FVertBar, bars.Vertical, FOrigin.Y, extent.cy - layout.HeaderHeight, std::max(0, itemsHeight),
+          layout.Cell.cy, bars.VerticalBar);
+    place(FHorzBar, bars.Horizontal, FOrigin.X, extent.cx, view.cx, std::min(layout.Cell.cx, 20), bars.HorizontalBar);
 }
 
 void TCustomListView::ScrollBarMoved()

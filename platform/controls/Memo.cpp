@@ -2,6 +2,7 @@
 
 #include "platform/base/FlagScope.h"
 #include "platform/base/Utf8.h"
+#include "platform/controls/ScrollGeometry.h"
 
 namespace {
 
@@ -62,14 +63,11 @@ void TCustomMemo::SetScrollBars(TScrollStyle value)
 
 void TCustomMemo::PlaceScrollBars()
 {
-    const TRect client = ClientRect();
-    const int thickness = ScrollBarThickness;
-    if (FVertBar)
-        FVertBar->SetBounds(client.Right - thickness, client.Top, thickness,
-                            std::max(0, client.Height() - (FHorzBar ? thickness : 0)));
-    if (FHorzBar)
-        FHorzBar->SetBounds(client.Left, client.Bottom - thickness,
-                            std::max(0, client.Width() - (FVertBar ? thickness : 0)), thickness);
+    const auto rule = [](TScrollBar* bar) { return bar ? TScrollBarRule::Always : TScrollBarRule::Never; };
+    const TScrollGeometry bars =
+        ArrangeScrollBars(ClientRect(), ScrollBarThickness, rule(FVertBar), rule(FHorzBar), [](TSize) { return TScrollNeeds{}; });
+    if (FVertBar) FVertBar->SetBoundsRect(bars.VerticalBar);
+    if (FHorzBar) FHorzBar->SetBoundsRect(bars.HorizontalBar);
 }
 
 void TCustomMemo::UpdateScrollBars()

@@ -1,9 +1,10 @@
 #include "platform/controls/TreeView.h"
 
-#include "platform/base/FlagScope.h"
 #include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/controls/ScrollGeometry.h"
 #include "platform/core/Input.h"
 #include "platform/core/Timers.h"
 #include "platform/graphics/Bitmap.h"
@@ -828,27 +829,16 @@ void TCustomTreeView::EnsureLayout()
 
 void TCustomTreeView::UpdateScrollBars()
 {
-    const TRect client = ClientRect();
     const int rowHeight = std::max(1, FRowHeight);
-    int width = client.Width();
-    int height = client.Height();
-    // Each bar takes room from the other direction, so one may bring the other.
-    bool vertical = FVisibleCount > height / rowHeight;
-    if (vertical) width -= ScrollBarThickness;
-    const bool horizontal = FContentWidth > width;
-    if (horizontal) {
-        height -= ScrollBarThickness;
-        if (!vertical && FVisibleCount > height / rowHeight) {
-            vertical = true;
-            width -= ScrollBarThickness;
-        }
-    }
-    width = std::max(0, width);
-    height = std::max(0, height);
+    const TScrollGeometry bars = ArrangeScrollBars(
+        ClientRect(), ScrollBarThickness, TScrollBarRule::AsNeeded, TScrollBarRule::AsNeeded,
+        [&](TSize view) { return TScrollNeeds{FVisibleCount > view.cy / rowHeight, FContentWidth > view.cx}; });
+    const bool vertical = bars.Vertical, horizontal = bars.Horizontal;
+    const int width = bars.View.Width();
     FVertScroll->SetVisible(vertical);
     FHorzScroll->SetVisible(horizontal);
-    if (vertical) FVertScroll->SetBounds(client.Left + width, client.Top, ScrollBarThickness, height);
-    if (horizontal) FHorzScroll->SetBounds(client.Left, client.Top + height, width, ScrollBarThickness);
+    if (vertical) FVertScroll->SetBoundsRect(bars.VerticalBar);
+    if (horizontal) FHorzScroll->SetBoundsRect(bars.HorizontalBar);
 
     // Keep the view within what there is to show.
     const int maxTop = std::max(0, FVisibleCount - FullRows());
