@@ -4,7 +4,7 @@
 
 #include <optional>
 
-TZvOutBarGroupEdit::TZvOutBarGroupEdit(TCustomZvGroupBar* bar) : TCustomEdit(bar)
+TZvOutBarGroupEdit::TZvOutBarGroupEdit(TCustomZvGroupBar* bar) : TInplaceEditor(bar, TEndKeyStage::Character)
 {
     SetVisible(false);
     SetBorderStyle(bsNone);
@@ -42,29 +42,22 @@ void TZvOutBarGroupEdit::CommitCaption()
 
 void TZvOutBarGroupEdit::CreateParams(TCreateParams& params)
 {
-    TCustomEdit::CreateParams(params);
+    TInplaceEditor::CreateParams(params);
     // A plain line frame rather than a sunken edit frame.
     params.Style |= WS_BORDER;
 }
 
-bool TZvOutBarGroupEdit::WantsKey(std::uint16_t key)
+void TZvOutBarGroupEdit::EndByKey(bool commit)
 {
-    return key == VK_RETURN || key == VK_ESCAPE || TCustomEdit::WantsKey(key);
+    if (commit) CommitCaption();
+    FEditFinished = true;
+    SetVisible(false);
 }
 
-void TZvOutBarGroupEdit::KeyPress(char32_t& key)
+void TZvOutBarGroupEdit::FocusLost()
 {
-    if (key == 27) {
-        FEditFinished = true;
-        key = 0;
-        SetVisible(false);
-    } else if (key == 13) {
-        CommitCaption();
-        FEditFinished = true;
-        SetVisible(false);
-        key = 0;
-    }
-    TCustomEdit::KeyPress(key);
+    CommitCaption();
+    SetVisible(false);
 }
 
 void TZvOutBarGroupEdit::Dispatch(TMessage& message)
@@ -73,11 +66,5 @@ void TZvOutBarGroupEdit::Dispatch(TMessage& message)
     // the bar: it goes once the editor has handled the message.
     std::optional<TDispatchGuard> barGuard;
     if (Owner()) barGuard.emplace(Owner());
-    if (message.Msg == WM_KILLFOCUS) {
-        TCustomEdit::Dispatch(message);
-        CommitCaption();
-        SetVisible(false);
-        return;
-    }
-    TCustomEdit::Dispatch(message);
+    TInplaceEditor::Dispatch(message);
 }

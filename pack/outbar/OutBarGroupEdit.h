@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/controls/Edit.h"
+#include "platform/controls/InplaceEditor.h"
 
 class TCustomZvGroupBar;
 
 // The editor a group bar lays over a group's button to rename the group.
-// Enter commits, Escape cancels, and losing the focus in any other way
-// (a click elsewhere, the bar hiding it) commits.
-class TZvOutBarGroupEdit : public TCustomEdit {
+// Enter and Escape act on their characters; losing the focus in any other
+// way (a click elsewhere, the bar hiding it) commits.
+class TZvOutBarGroupEdit : public TInplaceEditor {
 public:
     // `bar` owns the editor and is its parent.
     explicit TZvOutBarGroupEdit(TCustomZvGroupBar* bar);
@@ -27,9 +27,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    void KeyPress(char32_t& key) override;
-    // Enter and Escape end the edit instead of reaching the form.
-    bool WantsKey(std::uint16_t key) override;
+    void EndByKey(bool commit) override;
+    void FocusLost() override;
 
 private:
     TCustomZvGroupBar& Bar() const;

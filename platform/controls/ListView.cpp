@@ -2,7 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FlagScope.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/InplaceEditor.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/ScrollGeometry.h"
@@ -57,37 +57,25 @@ TViewStyle ViewStyleOf(unsigned type)
 
 }  // namespace
 
-// The in-place caption editor: an edit box over the item's label that
-// commits on Enter or when it loses the focus and cancels on Escape.
-class TListViewEditor : public TEdit {
+// The in-place caption editor over an item's label: losing the focus
+// commits, like Enter.
+class TListViewEditor : public TInplaceEditor {
 public:
-    explicit TListViewEditor(TCustomListView* list) : TEdit(list), FList(list)
+    explicit TListViewEditor(TCustomListView* list) : TInplaceEditor(list, TEndKeyStage::KeyDown), FList(list)
     {
         SetCtl3D(false);
         SetParentCtl3D(false);
     }
 
-    void Dispatch(TMessage& message) override
-    {
-        TEdit::Dispatch(message);
-        if (message.Msg == WM_KILLFOCUS && FList->FEditor == this) FList->FinishEdit(true);
-    }
-
 protected:
-    void KeyDown(std::uint16_t& key, TShiftState shift) override
+    void EndByKey(bool commit) override
     {
-        if (key == VK_RETURN || key == VK_ESCAPE) {
-            const bool commit = key == VK_RETURN;
-            key = 0;
-            if (FList->FEditor == this) FList->FinishEdit(commit);
-            return;
-        }
-        TEdit::KeyDown(key, shift);
+        if (FList->FEditor == this) FList->FinishEdit(commit);
     }
 
-    bool WantsKey(std::uint16_t key) override
+    void FocusLost() override
     {
-        return key == VK_RETURN || key == VK_ESCAPE || TEdit::WantsKey(key);
+        if (FList->FEditor == this) FList->FinishEdit(true);
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FlagScope.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/InplaceEditor.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/ScrollGeometry.h"
 #include "platform/core/Input.h"
@@ -427,12 +427,11 @@ void TTreeNodes::Assign(const TPersistent* source)
 
 // ------------------------------------------------------------- label editor
 
-// The edit box over a node's text while it is being edited. Enter and
-// Escape end the editing rather than reaching the form's buttons; losing the
+// The edit box over a node's text while it is being edited; losing the
 // focus keeps what was typed.
-class TCustomTreeView::TLabelEditor : public TEdit {
+class TCustomTreeView::TLabelEditor : public TInplaceEditor {
 public:
-    explicit TLabelEditor(TCustomTreeView& tree) : TEdit(&tree), FTree(&tree)
+    explicit TLabelEditor(TCustomTreeView& tree) : TInplaceEditor(&tree, TEndKeyStage::KeyDown), FTree(&tree)
     {
         // The thin black frame of an in-place editor.
         SetParentCtl3D(false);
@@ -443,27 +442,15 @@ public:
     // The tree has let go of the editor; nothing it does reaches the tree now.
     void Detach() { FTree = nullptr; }
 
-    void Dispatch(TMessage& message) override
-    {
-        TEdit::Dispatch(message);
-        if (message.Msg == WM_KILLFOCUS && FTree) FTree->EndEditing(false);
-    }
-
 protected:
-    bool WantsKey(std::uint16_t key) override
+    void EndByKey(bool commit) override
     {
-        return key == VK_RETURN || key == VK_ESCAPE || TEdit::WantsKey(key);
+        if (FTree) FTree->EndEditing(!commit);
     }
 
-    void KeyDown(std::uint16_t& key, TShiftState shift) override
+    void FocusLost() override
     {
-        if ((key == VK_RETURN || key == VK_ESCAPE) && FTree) {
-            const bool cancel = key == VK_ESCAPE;
-            key = 0;
-            FTree->EndEditing(cancel);
-            return;
-        }
-        TEdit::KeyDown(key, shift);
+        if (FTree) FTree->EndEditing(false);
     }
 
 private:
