@@ -2,6 +2,7 @@
 
 #include "pack/outbar/GroupBar.h"
 #include "platform/controls/Screen.h"
+#include "platform/core/AnimationSteps.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -46,21 +47,19 @@ void TGroupSwitchAnimation::Run()
     FBar.PlaceGroup(&FNewGroup, FNewPage);
     FBar.PaintBarFrame(m);
 
-    for (int k = 0; k < frequency; ++k) {
+    // The frames follow each other with no pause.
+    RunAnimationSteps(frequency, 0, [&](int k) {
         const int y = static_cast<int>(k * step);
         // A context per frame: releasing it marks what the frame drew for
         // the present. The bar's window does not clip its children, so the
         // frames cover the page too.
-        {
-            const TWindowDC screen(barWindow);
-            if (FForward) {
-                screen.Handle()->BitBlt(m.Left, FOldPage.Bottom - y, mw, FNewPage.Bottom - FOldPage.Bottom + y, image.Context(),
-                               0, h);
-            } else {
-                screen.Handle()->BitBlt(m.Left, m.Top + y, mw, mh - y, image.Context(), 0, h);
-                screen.Handle()->BitBlt(m.Left, m.Top, mw, y, image.Context(), 0, 0);
-            }
+        const TWindowDC screen(barWindow);
+        if (FForward) {
+            screen.Handle()->BitBlt(m.Left, FOldPage.Bottom - y, mw, FNewPage.Bottom - FOldPage.Bottom + y,
+                                    image.Context(), 0, h);
+        } else {
+            screen.Handle()->BitBlt(m.Left, m.Top + y, mw, mh - y, image.Context(), 0, h);
+            screen.Handle()->BitBlt(m.Left, m.Top, mw, y, image.Context(), 0, 0);
         }
-        PresentWindows();
-    }
+    });
 }
