@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that each layer includes only itself and the layers before it, in
-# the order docs/ARCHITECTURE.md gives. Tests, benchmarks and fuzz targets
-# may include anything. Prints every include that breaks the order and
-# fails if there is one.
+# the order docs/ARCHITECTURE.md gives, with include paths written from the
+# source root. Every source file under the layers' top folders must belong
+# to a layer. Tests, benchmarks and fuzz targets may include anything.
+# Prints every offence and fails if there is one.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,41 +12,60 @@ LAYERS=(
   pack/common pack/outpanel pack/outbar
   resources app
 )
+TOPS=(platform pack resources app)
+# The path inside the quotes or angle brackets of an include line.
+INCLUDED='[<"]([^">]+)[">]'
 
-# The layer a path belongs to, or nothing for a path outside every layer.
-layer_of() {
-  local path="$1" layer
-  for layer in "${LAYERS[@]}"; do
-    if [[ "$path" == "$layer/"* ]]; then
-      echo "$layer"
-      return
-    fi
-  done
-}
-
+# Sets RANK to the rank of the layer a path belongs to, or -1 for a path
+# outside them.
 rank_of() {
   local i
+  RANK=-1
   for i in "${!LAYERS[@]}"; do
-    if [ "${LAYERS[$i]}" = "$1" ]; then
-      echo "$i"
+    if [[ "$1" == "${LAYERS[$i]}/"* ]]; then
+      RANK="$i"
       return
     fi
   done
 }
 
 broken=0
+offence() {
+  echo "$1"
+  broken=1
+}
+
 for layer in "${LAYERS[@]}"; do
-  rank="$(rank_of "$layer")"
-  while IFS=: read -r file line included; do
-    target="$(layer_of "$included")"
-    [ -z "$target" ] && continue
-    if [ "$(rank_of "$target")" -gt "$rank" ]; then
-      echo "${file#"$ROOT"/}:$line: $layer includes $included from the later layer $target"
-      broken=1
-    fi
-  done < <(grep -rnoE '^#include "[^"]+"' "$ROOT/$layer" --include='*.h' --include='*.cpp' |
-             sed -E 's/:#include "([^"]+)"$/:\1/')
+  [ -d "$ROOT/$layer" ] || offence "$layer: the layer's folder is missing"
 done
+
+# Every source file of the layers' top folders, with its include lines.
+sources="$(cd "$ROOT" && find "${TOPS[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) | sort)"
+while IFS= read -r file; do
+  [ -n "$file" ] || continue
+  rank_of "$file"
+  rank="$RANK"
+  if [ "$rank" -lt 0 ]; then
+    offence "$file: belongs to no layer (add its folder to the layers in docs/ARCHITECTURE.md and here)"
+    continue
+  fi
+  includes="$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]+[">]' "$ROOT/$file" || [ $? -eq 1 ])"
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    number="${line%%:*}"
+    [[ "${line#*:}" =~ $INCLUDED ]]
+    included="${BASH_REMATCH[1]}"
+    if [[ "$included" == *..* ]]; then
+      offence "$file:$number: includes $included by a relative path; write it from the source root"
+      continue
+    fi
+    rank_of "$included"
+    target="$RANK"
+    if [ "$target" -gt "$rank" ]; then
+      offence "$file:$number: ${LAYERS[$rank]} includes $included from the later layer ${LAYERS[$target]}"
+    fi
+  done <<<"$includes"
+done <<<"$sources"
 
 if [ "$broken" -ne 0 ]; then
   echo "Layering broken: a layer may include only the layers before it (docs/ARCHITECTURE.md)."

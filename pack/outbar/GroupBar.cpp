@@ -141,12 +141,17 @@ void TCustomZvGroupBar::DetachGroup(TZvOutBarGroup* group)
     FGroups.erase(FGroups.begin() + removed);
     group->FGroupBar = nullptr;
     ForgetPointerState();
+    // The open index is right again before hiding the group runs handlers
+    // that may ask the bar where things are.
+    const bool closing = IsBeingDestroyed() || FGroups.empty();
+    if (closing)
+        FActiveGroupIndex = -1;
+    else if (removed <= FActiveGroupIndex && FActiveGroupIndex > 0)
+        --FActiveGroupIndex;
     // Only the open group of a bar shows; a group that left is nobody's.
     group->SetVisible(false);
-    if (ComponentState().Contains(csDestroying) || FGroups.empty()) {
-        FActiveGroupIndex = -1;
-    } else {
-        if (removed <= FActiveGroupIndex && FActiveGroupIndex > 0) --FActiveGroupIndex;
+    if (IsBeingDestroyed()) return;
+    if (!closing) {
         UpdateActivePage();
         if (OnChange) OnChange(this);
     }
@@ -268,10 +273,12 @@ TGroupBarLayout TCustomZvGroupBar::Layout()
 {
     TGroupBarLayout layout;
     layout.Inner = InnerRect();
-    layout.Active = FActiveGroupIndex;
     layout.ButtonSpace = FButtonSpace;
     const int n = GroupCount();
-    const int a = FActiveGroupIndex;
+    // The open index always names a group; should a handler ask while a
+    // group is leaving, the layout still stays inside the list.
+    const int a = std::min(FActiveGroupIndex, n - 1);
+    layout.Active = a;
     for (int i = 0; i < n; ++i) layout.Heights.push_back(ButtonHeight(i));
     const auto height = [&](int i) { return layout.Heights[static_cast<std::size_t>(i)]; };
 
@@ -546,11 +553,12 @@ void TCustomZvGroupBar::CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup*
         PlaceGroup(oldGroup, {newPage.Left, newPage.Top, newPage.Right, newPage.Top}, SWP_FRAMECHANGED);
         // Hiding sends the group its showing-changed notice, and may take
         // the focus from a caption editor on the page, whose handlers may
-        // free the bar or either group.
+        // free the bar or either group, change the groups or open another:
+        // the switch then ends with what they left.
         oldGroup->SetVisible(false);
-        if (IsBeingDestroyed() || IndexOf(newGroup) == -1) return;
+        if (IsBeingDestroyed() || ActiveGroup() != newGroup) return;
     }
-    PlaceGroup(newGroup, newPage, SWP_FRAMECHANGED);
+    PlaceGroup(newGroup, GetPageRect(), SWP_FRAMECHANGED);
     Update();
     // The whole bar, frame first: the frame alone would cover the buttons'
     // lines in the border column.

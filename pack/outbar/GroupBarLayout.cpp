@@ -34,5 +34,10 @@ int TGroupBarLayout::ButtonAt(TPoint p) const
 TRect TGroupBarLayout::DrawnArea(int index) const
 {
     const TRect& face = Faces[static_cast<std::size_t>(index)];
-    return {face.Left - 1, face.Top, face.Right, face.Bottom + ButtonSpace};
+    // The last button has no gap: below it lies the border. (The open
+    // button draws only the border column of its gap; the area counts the
+    // whole gap, which no other button draws into but in a bar too low for
+    // its buttons.)
+    const bool hasGap = index != static_cast<int>(Faces.size()) - 1;
+    return {face.Left - 1, face.Top, face.Right, face.Bottom + (hasGap ? ButtonSpace : 0)};
 }

@@ -27,6 +27,6 @@ struct TGroupBarLayout {
     // The button answering at a point, or -1. With no group open none does.
     int ButtonAt(TPoint p) const;
     // What drawing button `index` touches: its face, the border column left
-    // of it and the gap below it.
+    // of it and, unless it is the last button, the gap below it.
     TRect DrawnArea(int index) const;
 };

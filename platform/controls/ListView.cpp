@@ -232,8 +232,8 @@ void TCustomListView::Notification(TComponent* component, TOperation operation)
 {
     TCustomControl::Notification(component, operation);
     if (operation != opRemove) return;
-    // The list is being destroyed: it has dropped its links already, so
-    // only the pointers are forgotten here. Both are forgotten before either
+    // The image list is being destroyed and drops its change links itself,
+    // so only the pointers are forgotten here. Both are forgotten before either
     // message goes out, since one list may serve as both and must not be
     // asked for its sizes while it is being destroyed.
     const bool large = component == FLargeImages;

@@ -574,7 +574,7 @@ void TCustomTreeView::Notification(TComponent* component, TOperation operation)
         FEditNode = nullptr;
     }
     if (operation == opRemove && component == FImages) {
-        // The list has already dropped the change link on its way out.
+        // The list is on its way out and drops the change links itself.
         FImages = nullptr;
         if (!IsBeingDestroyed()) ImagesChanged();
     }

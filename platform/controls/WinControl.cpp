@@ -224,8 +224,10 @@ void TWinControl::DestroyHandle()
 void TWinControl::RecreateWnd()
 {
     if (!FHandle) return;
+    // Destroying the old windows can run handlers that free this control.
+    const TDispatchGuard guard(this);
     DestroyHandle();
-    UpdateControlState();
+    if (!IsBeingDestroyed()) UpdateControlState();
 }
 
 void TWinControl::UpdateShowing()

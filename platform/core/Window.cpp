@@ -12,6 +12,7 @@
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -245,10 +246,17 @@ void DestroyWindow(HWND window)
         for (HWND child : w->FChildren) markDestroying(child);
     };
     markDestroying(window);
-    SendDestroy(window);
-    if (!IsWindow(window)) return;  // a handler destroyed it already
-    FreeTree(window);
+    // The tree goes even when a handler of its end fails; the error is
+    // passed on afterwards.
+    std::exception_ptr error;
+    try {
+        SendDestroy(window);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (IsWindow(window)) FreeTree(window);
     if (parent && wasVisible && IsWindow(parent)) WindowPainting::InvalidateExposed(parent, area);
+    if (error) std::rethrow_exception(error);
 }
 
 bool IsWindow(HWND window)

@@ -166,8 +166,6 @@ TEST_F(GroupBarLifetime, TheHoverTimerLeavesTheCaptionEditorOnTop)
     EXPECT_EQ(Pixel(editor, editor->ClientWidth() - 3, editor->ClientHeight() / 2), editorRight);
 }
 
-}  // namespace
-
 TEST_F(GroupBarLifetime, ABarGoingWhileAButtonIsHeldOpensNothing)
 {
     TZvGroupBar* bar = MakeBar(3);
@@ -211,3 +209,61 @@ TEST_F(GroupBarLifetime, OnChangeFreeingWhatHoldsTheBarReportsNoError)
         Settle();
     }
 }
+
+TEST_F(GroupBarLifetime, HandlersRunByTheLeavingOpenGroupFindTheBarInOrder)
+{
+    // The last group is open and its page holds the focus: deleting it
+    // hides the page, which takes the focus away and runs a handler that
+    // asks the bar where things are.
+    TZvGroupBar* bar = MakeBar(3);
+    bar->SetActiveGroupIndex(2);
+    Settle();
+    auto* edit = new TEdit(FForm);
+    edit->SetParent(bar->Groups(2));
+    edit->SetBounds(5, 5, 100, 22);
+    edit->SetFocus();
+    Settle();
+    int openSeen = -2, countSeen = -2;
+    TRect pageSeen;
+    edit->WindowProc = [&, inherited = edit->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg != WM_KILLFOCUS) return;
+        openSeen = bar->ActiveGroupIndex();
+        countSeen = bar->GroupCount();
+        pageSeen = bar->GetPageRect();
+    };
+    bar->DeleteGroup(bar->Groups(2));
+    Settle();
+    ASSERT_EQ(countSeen, 2) << "the handler never ran";
+    EXPECT_EQ(openSeen, 1);
+    EXPECT_EQ(pageSeen, bar->GetPageRect());
+}
+
+TEST_F(GroupBarLifetime, ASwitchEndsWithTheLayoutThatHandlersLeft)
+{
+    // Leaving the old page takes the focus from an edit there, whose
+    // handler deletes another group: the new page must end where the bar
+    // now puts it, not where it was going before.
+    TZvGroupBar* bar = MakeBar(3);
+    auto* edit = new TEdit(FForm);
+    edit->SetParent(bar->Groups(0));
+    edit->SetBounds(5, 5, 100, 22);
+    edit->SetFocus();
+    Settle();
+    bool deleted = false;
+    edit->WindowProc = [&, inherited = edit->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg != WM_KILLFOCUS || deleted) return;
+        deleted = true;
+        bar->DeleteGroup(bar->Groups(2));
+    };
+    bar->SetFrequency(0);
+    bar->SetActiveGroupIndex(1);
+    Settle();
+    ASSERT_TRUE(deleted) << "the handler never ran";
+    EXPECT_EQ(bar->ActiveGroupIndex(), 1);
+    EXPECT_EQ(bar->Groups(1)->BoundsRect(), bar->GetPageRect());
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}
+
+}  // namespace
