@@ -7,6 +7,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/DragManager.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Panel.h"
 #include "platform/core/Input.h"
@@ -299,6 +300,25 @@ TEST_F(HandlerLifetime, APressReleasedWhileItsActivationAsksTheUserLeavesNoCaptu
     EXPECT_GE(idle, 1) << "the box never opened";
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(HandlerLifetime, AControlFreedWhileItsWindowIsMadeAgainGoesAfterwards)
+{
+    // A new border style makes the window again; destroying the old one
+    // takes the focus, whose handler frees the control.
+    TForm* form = MakeForm(300, 200);
+    auto* list = Make<TListBox>(form, {10, 10, 110, 110});
+    list->SetFocus();
+    Settle();
+    const int components = form->ComponentCount();
+    list->WindowProc = [list, inherited = list->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg == WM_KILLFOCUS) list->Free();
+    };
+    list->SetBorderStyle(bsNone);
+    Settle();
+    EXPECT_EQ(form->ComponentCount(), components - 1);
+    EXPECT_TRUE(FErrors.empty());
 }
 
 }  // namespace

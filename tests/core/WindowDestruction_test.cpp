@@ -69,4 +69,21 @@ TEST(WindowDestruction, WindowsThatDestroyEachOtherDuringTheFreeingAreFreedOnce)
     EXPECT_EQ(destroyed[1], 1);
 }
 
+TEST(WindowDestruction, ATreeWhoseDestroyHandlerFailsStillGoes)
+{
+    HWND top = MakeWindow(nullptr);
+    HWND parent = MakeWindow(top);
+    HWND child = MakeWindow(parent, [](TMessage& message) {
+        if (message.Msg == WM_DESTROY) throw Exception("The window cannot say goodbye");
+    });
+    EXPECT_THROW(DestroyWindow(parent), Exception);
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(parent));
+    // Nothing of the tree is left behind, and its old parent takes new children.
+    EXPECT_TRUE(top->Children().empty());
+    HWND again = MakeWindow(top);
+    EXPECT_TRUE(IsWindow(again));
+    DestroyWindow(top);
+}
+
 }  // namespace
