@@ -37,6 +37,21 @@ protected:
         return control;
     }
 
+    // The first time a loop waits for input, a click on `control` arrives;
+    // later waits get nothing. `clicked` tells whether the click was sent.
+    void ClickWhenTheLoopWaits(TControl* control, bool& clicked)
+    {
+        Display().SetIdleHandler([this, control, &clicked] {
+            if (clicked) return false;
+            clicked = true;
+            const TPoint p = control->ClientToScreen({10, 10});
+            Display().MouseMove(p);
+            Display().MouseDown(mbLeft, p);
+            Display().MouseUp(mbLeft, p);
+            return true;
+        });
+    }
+
     // Like an in-place editor: losing the focus ends the edit and hides it.
     static void HideOnFocusLoss(TEdit* editor)
     {
@@ -60,15 +75,7 @@ TEST_F(HandlerLifetime, TheMainFormReleasedFromAHandlerEndsTheProgram)
     // The click is waiting when the loop starts; the loop must notice that
     // the main form went away instead of asking it whether it is visible.
     bool clicked = false;
-    Display().SetIdleHandler([&] {
-        if (clicked) return false;
-        clicked = true;
-        const TPoint p = button->ClientToScreen({10, 10});
-        Display().MouseMove(p);
-        Display().MouseDown(mbLeft, p);
-        Display().MouseUp(mbLeft, p);
-        return true;
-    });
+    ClickWhenTheLoopWaits(button, clicked);
     App().Run();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(App().MainForm(), nullptr);
@@ -210,18 +217,10 @@ TEST_F(HandlerLifetime, AModalFormFreedByItsOwnHandlerEndsItsLoop)
     button->OnClick = [dialog](TObject*) { dialog->Free(); };
     bool destroyed = false;
     dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+    // Nothing but the click comes (no Escape, which would close a dialog
+    // that is still there): the loop must end without it.
     bool clicked = false;
-    Display().SetIdleHandler([&] {
-        // Escape would close a dialog that is still there; the loop must end
-        // without it.
-        if (clicked) return false;
-        clicked = true;
-        const TPoint p = button->ClientToScreen({10, 10});
-        Display().MouseMove(p);
-        Display().MouseDown(mbLeft, p);
-        Display().MouseUp(mbLeft, p);
-        return true;
-    });
+    ClickWhenTheLoopWaits(button, clicked);
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(FErrors.empty());

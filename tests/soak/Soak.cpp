@@ -29,7 +29,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -223,7 +222,7 @@ private:
     };
     std::unordered_map<TCustomZvGroupBar*, TLayout> FLayouts;
     std::uint64_t FLastLayoutChange = 0;
-    std::deque<bool> FPendingActions;
+    int FPendingActions = 0;  // code actions posted and not yet run
     int FHook = 0;
     int FDialogs = 0;
 
@@ -587,7 +586,7 @@ void TSoak::WindowEvent()
 // application's window, so their errors take the program's own path.
 void TSoak::PostCodeAction()
 {
-    FPendingActions.push_back(true);
+    ++FPendingActions;
     PostMessage(FApp.Handle(), kCodeActionMessage);
     FLastInput = FClock.Now();
 }
@@ -803,8 +802,8 @@ void TSoak::InstallProgramHandlers()
     };
     FHook = FApp.HookMainWindow([this](TMessage& message) {
         if (message.Msg != kCodeActionMessage) return false;
-        if (!FPendingActions.empty()) {
-            FPendingActions.pop_front();
+        if (FPendingActions > 0) {
+            --FPendingActions;
             RunCodeAction();
         }
         return true;
