@@ -1,8 +1,12 @@
 #include "pack/outbar/OutBarClasses.h"
 
 #include "pack/outbar/GroupBar.h"
+#include "pack/outbar/ScrollButton.h"
+#include "pack/outbar/VertListView.h"
 #include "platform/controls/StandardClasses.h"
 #include "platform/core/ClassInfo.h"
+
+#include <functional>
 
 namespace {
 
@@ -12,6 +16,60 @@ template <typename C>
 TClassBuilder<C>& WithVersion(TClassBuilder<C>& builder)
 {
     return builder.String("Version", &C::Version, &C::SetVersion, std::nullopt, [](C&) { return false; });
+}
+
+const std::vector<std::string> kBackgroundModeNames = {"bkmNone",   "bkmGradientHorz", "bkmGradientVert",
+                                                       "bkmCenter", "bkmStretch",      "bkmTile"};
+const std::vector<std::string> kViewStyleNames = {"vsIcon", "vsSmallIcon", "vsList", "vsReport"};
+const std::vector<std::string> kSelectionTypeNames = {"stStandard", "stExpanded"};
+
+void DescribeListViews(const std::function<TColor(const std::string&)>& colorFromName,
+                       const std::function<std::string(TColor)>& colorName)
+{
+    using TList = TZvVertListView;
+    DefineClass<TCustomZvListViewEx, TCustomControl>("TCustomZvListViewEx")
+        .Object("Background", &TCustomZvListViewEx::Background,
+                [](TCustomZvListViewEx& list) { return !list.Background().Empty(); })
+        .Enum<TBackgroundModeGlobal>("BackgroundMode", &TCustomZvListViewEx::BackgroundMode,
+                                     &TCustomZvListViewEx::SetBackgroundMode, kBackgroundModeNames, bkmNone)
+        .Enum<TBorderStyle>("BorderStyle", &TCustomListView::BorderStyle, &TCustomListView::SetBorderStyle,
+                            kBorderStyleNames, bsSingle)
+        .Named<TColor>("GradientBeginColor", &TCustomZvListViewEx::GradientBeginColor,
+                       &TCustomZvListViewEx::SetGradientBeginColor, colorFromName, colorName, clBlue)
+        .Named<TColor>("GradientEndColor", &TCustomZvListViewEx::GradientEndColor,
+                       &TCustomZvListViewEx::SetGradientEndColor, colorFromName, colorName, clBlack);
+
+    auto list = DefineClass<TList, TCustomZvListViewEx>("TZvVertListView")
+        .Boolean("DragEnabled", &TList::DragEnabled, &TList::SetDragEnabled, true)
+        .Named<TColor>("DragPlaceColor", &TList::DragPlaceColor, &TList::SetDragPlaceColor, colorFromName, colorName,
+                       clBlack)
+        .Named<TColor>("HighlightColor", &TList::HighlightColor, &TList::SetHighlightColor, colorFromName, colorName,
+                       clBtnFace)
+        .Named<TColor>("HighlightFontColor", &TList::HighlightFontColor, &TList::SetHighlightFontColor, colorFromName,
+                       colorName, clBlack)
+        .Boolean("HighlightSelection", &TList::HighlightSelection, &TList::SetHighlightSelection, false)
+        .Custom(
+            "Items", [](TList& l, const TDescriptionValue& v, TReadContext&) { ReadListItems(l.Items(), v); },
+            [](TList& l) { return ListItemsValue(l.Items()); })
+        .Reference<TImageList>("LargeImages", &TList::LargeImages, &TList::SetLargeImages)
+        .Boolean("ReadOnly", &TList::ReadOnly, &TList::SetReadOnly, false)
+        .Enum<TSelectionType>("SelectionType", &TList::SelectionType, &TList::SetSelectionType, kSelectionTypeNames,
+                              stStandard)
+        .Reference<TImageList>("SmallImages", &TList::SmallImages, &TList::SetSmallImages)
+        .Boolean("SunkSelected", &TList::SunkSelected, &TList::SetSunkSelected, false)
+        .Enum<TViewStyle>("ViewStyle", &TList::ViewStyle, &TList::SetViewStyle, kViewStyleNames, vsIcon)
+        .Event("OnButtonClick", &TList::OnButtonClick)
+        .Event("OnChange", &TList::OnChange)
+        .Event("OnChanging", &TList::OnChanging)
+        .Event("OnDeletion", &TList::OnDeletion)
+        .Event("OnEdited", &TList::OnEdited)
+        .Event("OnEditing", &TList::OnEditing)
+        .Event("OnExecuteItem", &TList::OnExecuteItem)
+        .Event("OnInsert", &TList::OnInsert)
+        .Event("OnPopupMenu", &TList::OnPopupMenu)
+        .Event("OnSelectItem", &TList::OnSelectItem);
+    WithVersion(list);
+    RegisterClass(list.Info());
 }
 
 }  // namespace
@@ -56,6 +114,23 @@ void RegisterOutBarClasses()
         .Event("OnChange", &TZvGroupBar::OnChange)
         .Event("OnGroupCaptionChanged", &TZvGroupBar::OnGroupCaptionChanged)
         .Event("OnGroupCaptionChanging", &TZvGroupBar::OnGroupCaptionChanging);
+
+    DescribeListViews(colorFromName, colorName);
+
+    // The scroll button writes AutoSize, ButtonStyle and Frequency always;
+    // the platform's properties and events come from TControl's description.
+    auto customScrollButton = DefineClass<TCustomZvScrollButton, TCustomControl>("TCustomZvScrollButton");
+    WithVersion(customScrollButton);
+    auto scrollButton =
+        DefineClass<TZvScrollButton, TCustomZvScrollButton>("TZvScrollButton")
+            .Boolean("AutoSize", &TZvScrollButton::AutoSize, &TZvScrollButton::SetAutoSize)
+            .Enum<TZvScrollButtonStyle>("ButtonStyle", &TZvScrollButton::ButtonStyle, &TZvScrollButton::SetButtonStyle,
+                                        {"zvsbs_ScrollDown", "zvsbs_ScrollLeft", "zvsbs_ScrollRight", "zvsbs_ScrollUp",
+                                         "zvsbs_CaptionClose", "zvsbs_CaptionHelp", "zvsbs_CaptionMAX",
+                                         "zvsbs_CaptionMIN", "zvsbs_CaptionRestore"})
+            .Integer("Frequency", &TZvScrollButton::Frequency, &TZvScrollButton::SetFrequency)
+            .Event("OnSelect", &TZvScrollButton::OnSelect);
+    RegisterClass(scrollButton.Info());
 
     RegisterClass(group.Info());
 }

@@ -5,3 +5,4 @@ inline constexpr const char* SNewGroup = "New Group";
 inline constexpr const char* SErrorLoadingCursor = "Error loading cursor";
 inline constexpr const char* SInvalidActiveGroupIndex = "Invalid ActiveGroupIndex value. Value must be between %d and %d";
 inline constexpr const char* SInvalidPropertyValue = "Invalid property value";
+inline constexpr const char* SInvalidViewStyle = "Invalid view style";

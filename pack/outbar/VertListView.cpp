@@ -1,5 +1,930 @@
 #include "pack/outbar/VertListView.h"
 
+#include "pack/outbar/OutBarStrings.h"
+#include "pack/outbar/ScrollButton.h"
+#include "platform/app/Shell.h"
+#include "platform/app/Timer.h"
+#include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
+#include "platform/core/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/core/Painting.h"
+#include "platform/graphics/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kGap = 10;               // between two slots, and a step's extra
+constexpr int kSmallIconLeft = 7;      // where small-icon bounds start
+constexpr int kCaptionInset = 10;      // captions keep this far from the sides
+constexpr int kScrollButtonInset = 5;  // arrow buttons from the list's edges
+constexpr int kScrollZone = 10;        // rows at the top and bottom that auto-scroll a drag
+constexpr unsigned kHotInterval = 10;
+constexpr int kScrollButtonFrequency = 200;
+
+// A scope in which selection changes and insertions are the list's own.
+class TInternalChange {
+public:
+    explicit TInternalChange(int& counter) : FCounter(counter) { ++FCounter; }
+    ~TInternalChange() { --FCounter; }
+    TInternalChange(const TInternalChange&) = delete;
+    TInternalChange& operator=(const TInternalChange&) = delete;
+
+private:
+    int& FCounter;
+};
+
+bool IsScrollKey(std::uint16_t key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END ||
+           key == VK_LEFT || key == VK_RIGHT;
+}
+
+}  // namespace
+
+TRect ShrinkToImage(const TRect& icon, TSize image)
+{
+    const int dx = (icon.Width() - image.cx) / 2 - 1;
+    const int dy = (icon.Height() - image.cy) / 2 - 1;
+    return {icon.Left + dx, icon.Top + dy, icon.Right - dx, icon.Bottom - dy};
+}
+
+TZvVertListView::TZvVertListView(TComponent* owner) : TCustomZvListViewEx(owner), FMeasure(1, 1)
+{
+    FScrollDownButton = CreateScrollButton(true);
+    FScrollUpButton = CreateScrollButton(false);
+    SetHideSelection(false);
+    FScrollTimer = new TTimer(this);
+    FScrollTimer->SetEnabled(false);
+    FScrollTimer->SetOnTimer([this](TObject*) { AutoScrollTick(); });
+    IconOptions().SetWrapText(false);
+    SetColor(clWindow);
+    SetBounds(Left(), Top(), 100, 200);
+    FHotTimer = new TTimer(this);
+    FHotTimer->SetEnabled(false);
+    FHotTimer->SetInterval(kHotInterval);
+    FHotTimer->SetOnTimer([this](TObject*) { HotTimerTick(); });
+    FMeasure.Canvas().SetFont(Font());
+    FLineHeight = FMeasure.Canvas().TextHeight("W");
+}
+
+TZvVertListView::~TZvVertListView()
+{
+    Destroying();
+    FHotTimer->Free();
+    FScrollTimer->Free();
+    FScrollUpButton->Free();
+    FScrollDownButton->Free();
+    FDestroying = true;
+}
+
+TListItem* TZvVertListView::CreateListItem()
+{
+    return new TZvVertListItem(&Items());
+}
+
+TZvScrollButton* TZvVertListView::CreateScrollButton(bool down)
+{
+    auto* button = new TZvScrollButton(nullptr);
+    TControlStyle style = button->ControlStyle();
+    style.Include(csNoDesignVisible);
+    button->SetControlStyle(style);
+    button->SetVisible(false);
+    button->SetButtonStyle(down ? zvsbs_ScrollDown : zvsbs_ScrollUp);
+    button->SetParent(this);
+    button->SetFrequency(kScrollButtonFrequency);
+    if (down)
+        button->OnSelect = [this](TObject*) { ScrollDownStep(); };
+    else
+        button->OnSelect = [this](TObject*) { ScrollUpStep(); };
+    return button;
+}
+
+TImageList* TZvVertListView::ViewImages() const
+{
+    return ViewStyle() == vsSmallIcon ? SmallImages() : LargeImages();
+}
+
+// ---- Properties -----------------------------------------------------------
+
+void TZvVertListView::SetViewStyle(TViewStyle value)
+{
+    if (value == ViewStyle()) return;
+    if (value != vsIcon && value != vsSmallIcon) throw Exception(SInvalidViewStyle);
+    FOrigin = {};
+    TCustomZvListViewEx::SetViewStyle(value);
+}
+
+void TZvVertListView::SetDragEnabled(bool value)
+{
+    if (FDragEnabled == value) return;
+    InvalidateFrames();
+    FDragEnabled = value;
+    InvalidateFrames();
+}
+
+void TZvVertListView::SetDragPlaceColor(TColor value)
+{
+    FDragPlaceColor = value;
+}
+
+void TZvVertListView::SetSelectionType(TSelectionType value)
+{
+    if (FSelectionType == value) return;
+    InvalidateFrames();
+    FSelectionType = value;
+    InvalidateFrames();
+}
+
+void TZvVertListView::SetSunkSelected(bool value)
+{
+    if (FSunkSelected == value) return;
+    FSunkSelected = value;
+    InvalidateItemFrame(Selected());
+}
+
+void TZvVertListView::SetHighlightSelection(bool value)
+{
+    if (FHighlightSelection == value) return;
+    FHighlightSelection = value;
+    if (FSunkSelected) InvalidateItemFrame(Selected());
+    // The hot item's frame is redrawn whether or not it stays hot.
+    InvalidateItemFrame(FHotItem);
+    UpdateHotItemAtCursor();
+}
+
+void TZvVertListView::SetHighlightColor(TColor value)
+{
+    if (FHighlightColor == value) return;
+    FHighlightColor = value;
+    InvalidateItemFrame(FHotItem);
+    if (FSunkSelected) InvalidateItemFrame(Selected());
+}
+
+void TZvVertListView::SetHighlightFontColor(TColor value)
+{
+    if (FHighlightFontColor == value) return;
+    FHighlightFontColor = value;
+    InvalidateItemFrame(FHotItem);
+    if (FSunkSelected) InvalidateItemFrame(Selected());
+}
+
+void TZvVertListView::ApplyColors()
+{
+    const auto rgb = static_cast<std::intptr_t>(ColorToRGB(Color()));
+    Perform(LVM_SETBKCOLOR, 0, rgb);
+    Perform(LVM_SETTEXTBKCOLOR, 0, rgb);
+}
+
+// ---- Window and messages --------------------------------------------------
+
+void TZvVertListView::CreateParams(TCreateParams& params)
+{
+    TCustomZvListViewEx::CreateParams(params);
+    params.Style |= LVS_NOSCROLL | LVS_ALIGNLEFT | LVS_NOLABELWRAP;
+}
+
+void TZvVertListView::CreateWnd()
+{
+    TCustomZvListViewEx::CreateWnd();
+    ApplyColors();
+}
+
+void TZvVertListView::Loaded()
+{
+    TCustomZvListViewEx::Loaded();
+    ArrangeItems();
+}
+
+void TZvVertListView::Dispatch(TMessage& message)
+{
+    switch (message.Msg) {
+    case LVM_ARRANGE:
+        ArrangeItems();
+        message.Result = 1;
+        return;
+    case LVM_GETORIGIN:
+        if (auto* p = reinterpret_cast<TPoint*>(message.LParam)) *p = FOrigin;
+        message.Result = 1;
+        return;
+    case LVM_SCROLL: LVMScroll(message); return;
+    case LVM_ENSUREVISIBLE: LVMEnsureVisible(message); return;
+    case LVM_GETITEMRECT: LVMGetItemRect(message); return;
+    case LVM_HITTEST: LVMHitTest(message); return;
+    case LVM_INSERTITEM: LVMInsertItem(message); return;
+    case LVM_DELETEITEM: LVMDeleteItem(message); return;
+    case LVM_SETIMAGELIST:
+    case WM_STYLECHANGED:
+        Inherited(message);
+        ArrangeItems();
+        return;
+    case WM_SETREDRAW: WMSetRedraw(message); return;
+    case WM_SIZE: WMSize(message); return;
+    case WM_MOUSEWHEEL: WMMouseWheel(message); return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: WMLButtonDown(message); return;
+    case WM_LBUTTONUP: WMLButtonUp(message); return;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: WMRButtonDown(message); return;
+    case WM_CANCELMODE: WMCancelMode(message); return;
+    case CM_MOUSELEAVE: CMMouseLeave(message); return;
+    case CM_FONTCHANGED: CMFontChanged(message); return;
+    case CM_COLORCHANGED:
+        Inherited(message);
+        if (HandleAllocated()) ApplyColors();
+        return;
+    case CN_NOTIFY: CNNotify(message); return;
+    default: Inherited(message);
+    }
+}
+
+void TZvVertListView::WMSetRedraw(TMessage& message)
+{
+    Inherited(message);
+    FRedrawLock += message.WParam ? -1 : 1;
+    if (FRedrawLock == 0) ArrangeItems();
+}
+
+void TZvVertListView::WMSize(TMessage& message)
+{
+    Inherited(message);
+    if (!Loading()) ArrangeItems();
+}
+
+void TZvVertListView::CMFontChanged(TMessage& message)
+{
+    Inherited(message);
+    FMeasure.Canvas().SetFont(Font());
+    FLineHeight = FMeasure.Canvas().TextHeight("W");
+    if (!Loading()) ArrangeItems();
+}
+
+void TZvVertListView::WMMouseWheel(TMessage& message)
+{
+    // A notch is one slot, within the same limits as the arrow buttons.
+    message.Result = 1;
+    for (int notches = FWheel.Take(message); notches != 0; notches += notches > 0 ? -1 : 1) {
+        if (notches > 0 ? !CanScrollUp() : !CanScrollDown()) return;
+        if (notches > 0)
+            ScrollUpStep();
+        else
+            ScrollDownStep();
+    }
+}
+
+// ---- Layout ---------------------------------------------------------------
+
+TRect TZvVertListView::ControlItemRect(int index, int code)
+{
+    TRect r{code, 0, 0, 0};
+    TMessage request{LVM_GETITEMRECT, index, reinterpret_cast<std::intptr_t>(&r), 0};
+    Inherited(request);
+    return r;
+}
+
+void TZvVertListView::LVMGetItemRect(TMessage& message)
+{
+    auto* r = reinterpret_cast<TRect*>(message.LParam);
+    const auto index = static_cast<int>(message.WParam);
+    if (!r || index < 0 || index >= Items().Count()) {
+        Inherited(message);
+        return;
+    }
+    const int code = r->Left;
+    if (code != LVIR_LABEL && code != LVIR_BOUNDS) {
+        Inherited(message);
+        return;
+    }
+    // The caption is trimmed to one line of text and two pixels; in icon
+    // view the bounds lose the same amount at the bottom.
+    TRect label = ControlItemRect(index, LVIR_LABEL);
+    const int extra = label.Bottom - (label.Top + FLineHeight + 2);
+    label.Bottom -= extra;
+    if (code == LVIR_LABEL) {
+        *r = label;
+    } else {
+        *r = ControlItemRect(index, LVIR_BOUNDS);
+        if (ViewStyle() == vsIcon) r->Bottom -= extra;
+    }
+    message.Result = 1;
+}
+
+void TZvVertListView::ArrangeItems()
+{
+    if (ClientWidth() == 0) return;
+    const int width = ClientWidth();
+    int y = FMargin;
+    for (int i = 0; i < Items().Count(); ++i) {
+        TListItem* item = Items()[i];
+        const TRect bounds = ItemRect(item, drBounds);
+        const TRect icon = ItemRect(item, drIcon);
+        const TPoint position = item->Position();
+        const int x = ViewStyle() == vsIcon ? position.X + ((width - icon.Width()) / 2 - icon.Left)
+                                            : position.X - bounds.Left + kSmallIconLeft;
+        const int offset = position.Y - bounds.Top;
+        FItemTopOffset = offset;
+        FItemHeight = bounds.Height() + 2 * offset;
+        TPoint place{x - FOrigin.X, y + offset - FOrigin.Y};
+        Perform(LVM_SETITEMPOSITION32, i, reinterpret_cast<std::intptr_t>(&place));
+        y += FItemHeight + kGap;
+    }
+    UpdateScrollButtons();
+}
+
+bool TZvVertListView::IsItemVisible(TListItem* item, bool partial)
+{
+    const TRect bounds = ItemRect(item, drBounds);
+    const int height = ClientHeight();
+    // The first slot of a list too short for one whole slot counts as shown.
+    if (bounds.Top == FMargin && height <= FItemHeight + kGap) return true;
+    if (bounds.Top < FMargin || bounds.Bottom > height) return false;
+    if (partial && bounds.Bottom < height) return true;
+    return bounds.Bottom + FMargin < height;
+}
+
+void TZvVertListView::ScrollIntoView(TListItem* item)
+{
+    const TRect bounds = ItemRect(item, drBounds);
+    if (item->Top() < FMargin) {
+        Perform(LVM_SCROLL, 0, bounds.Top - FMargin);
+        return;
+    }
+    // Whole steps, the fewest that bring the bottom FMargin above the
+    // client bottom.
+    const int below = FMargin + bounds.Bottom - ClientHeight();
+    const int step = FItemHeight + kGap;
+    if (step <= 0) return;
+    Perform(LVM_SCROLL, 0, ((step + below - 1) / step) * step);
+}
+
+void TZvVertListView::LVMEnsureVisible(TMessage& message)
+{
+    message.Result = 0;
+    if (ClientHeight() == 0) return;
+    const auto index = static_cast<int>(message.WParam);
+    if (index < 0 || index >= Items().Count()) return;
+    // Positions may be stale while redraw is off.
+    if (FRedrawLock > 0) ArrangeItems();
+    TListItem* item = Items()[index];
+    if (!IsItemVisible(item, message.LParam != 0)) ScrollIntoView(item);
+    message.Result = 1;
+}
+
+void TZvVertListView::LVMScroll(TMessage& message)
+{
+    const auto dx = static_cast<int>(message.WParam);
+    const auto dy = static_cast<int>(message.LParam);
+    if (IsEditing()) Perform(LVM_EDITLABEL, -1);
+    for (int i = 0; i < Items().Count(); ++i) {
+        TListItem* item = Items()[i];
+        const TPoint p = item->Position();
+        TPoint moved{p.X - dx, p.Y - dy};
+        Perform(LVM_SETITEMPOSITION32, i, reinterpret_cast<std::intptr_t>(&moved));
+    }
+    FOrigin.X += dx;
+    FOrigin.Y += dy;
+    UpdateHotItemAtCursor();
+    UpdateScrollButtons();
+    message.Result = 1;
+}
+
+void TZvVertListView::LVMInsertItem(TMessage& message)
+{
+    Inherited(message);
+    if (FInternalChange == 0 && FRedrawLock == 0) ArrangeItems();
+}
+
+void TZvVertListView::ForgetItem(TListItem* item)
+{
+    if (item == FHotItem) {
+        InvalidateItemFrame(item);
+        SetHotItem(nullptr);
+    }
+    if (item == FLastSelected) FLastSelected = nullptr;
+    if (item == FPressedItem) FPressedItem = nullptr;
+}
+
+void TZvVertListView::LVMDeleteItem(TMessage& message)
+{
+    const auto index = static_cast<int>(message.WParam);
+    if (FDestroying || index < 0 || index >= Items().Count()) {
+        Inherited(message);
+        return;
+    }
+    ForgetItem(Items()[index]);
+    Inherited(message);
+    if (IsBeingDestroyed()) return;
+    ArrangeItems();
+    // A list scrolled past its new last item comes back to show it.
+    if (Items().Count() > 0) {
+        TListItem* last = Items()[Items().Count() - 1];
+        if (last->Top() < FMargin) last->MakeVisible(false);
+    }
+}
+
+// Only the first match counts, in index order; x does not matter.
+int TZvVertListView::ExpandedHitTest(TPoint p)
+{
+    if (!ClientRect().Contains(p)) return -1;
+    for (int i = 0; i < Items().Count(); ++i) {
+        const TRect bounds = ItemRect(Items()[i], drBounds);
+        int top = bounds.Top, bottom = bounds.Bottom;
+        if (!FDragEnabled) {
+            // Without dragging the gaps belong to the items around them.
+            top -= FMargin;
+            bottom += 2 * FItemTopOffset + FMargin;
+        }
+        if (p.Y >= top && p.Y < bottom) return i;
+    }
+    return -1;
+}
+
+void TZvVertListView::LVMHitTest(TMessage& message)
+{
+    auto* info = reinterpret_cast<TLVHitTestInfo*>(message.LParam);
+    message.Result = -1;
+    if (!info) return;
+    if (FSelectionType == stExpanded) {
+        message.Result = ExpandedHitTest(info->Point);
+        return;
+    }
+    const TPoint p = info->Point;
+    if (ViewStyle() == vsIcon && (p.X < kCaptionInset || p.X > ClientWidth() - kCaptionInset)) return;
+    Inherited(message);
+    const auto hit = static_cast<int>(message.Result);
+    if (hit < 0 || !(info->Flags & LVHT_ONITEMLABEL)) return;
+    // The list control's caption is wider than the one shown: ask again
+    // with the trimmed captions and the icons.
+    message.Result = -1;
+    for (int i = hit; i < Items().Count(); ++i) {
+        TListItem* item = Items()[i];
+        if (ItemRect(item, drLabel).Contains(p) || ItemRect(item, drIcon).Contains(p)) {
+            message.Result = i;
+            return;
+        }
+    }
+}
+
+// ---- Scrolling ------------------------------------------------------------
+
+bool TZvVertListView::CanScrollDown()
+{
+    return Items().Count() > 0 && !IsItemVisible(Items()[Items().Count() - 1], false);
+}
+
+bool TZvVertListView::CanScrollUp()
+{
+    return Items().Count() > 0 && !IsItemVisible(Items()[0], false);
+}
+
+void TZvVertListView::ScrollDownStep()
+{
+    Perform(LVM_SCROLL, 0, FItemHeight + kGap);
+}
+
+void TZvVertListView::ScrollUpStep()
+{
+    Perform(LVM_SCROLL, 0, -std::min(FItemHeight + kGap, FOrigin.Y));
+}
+
+void TZvVertListView::UpdateScrollButtons()
+{
+    if (Designing()) return;
+    const int width = ClientWidth(), height = ClientHeight();
+    const bool room = height >= FScrollDownButton->Height() + FScrollUpButton->Height() + kGap;
+    const auto place = [&](TZvScrollButton* button, bool shown, int top) {
+        if (shown) button->SetBounds(width - button->Width() - kScrollButtonInset, top, button->Width(), button->Height());
+        button->SetVisible(shown);
+    };
+    place(FScrollDownButton, room && CanScrollDown(), height - FScrollDownButton->Height() - kScrollButtonInset);
+    place(FScrollUpButton, room && CanScrollUp(), kScrollButtonInset);
+}
+
+void TZvVertListView::DragOver(TObject* source, int x, int y, TDragState state, bool& accept)
+{
+    TCustomZvListViewEx::DragOver(source, x, y, state, accept);
+    if (IsBeingDestroyed()) return;
+    if (state == dsDragLeave) {
+        FScrollTimer->SetEnabled(false);
+        return;
+    }
+    DragScrollZones(dynamic_cast<TControl*>(source), x, y);
+}
+
+void TZvVertListView::DragScrollZones(TControl* source, int x, int y)
+{
+    const int height = ClientHeight();
+    if (!ClientRect().Contains({x, y})) {
+        FScrollTimer->SetEnabled(false);
+    } else if (y <= kScrollZone) {
+        if (CanScrollUp()) StartAutoScroll(source, x, FScrollUpButton, y);
+    } else if (y > height - kScrollZone) {
+        if (CanScrollDown()) StartAutoScroll(source, x, FScrollDownButton, y);
+    } else {
+        FScrollTimer->SetEnabled(false);
+    }
+}
+
+void TZvVertListView::StartAutoScroll(TControl* source, int x, TZvScrollButton* button, int y)
+{
+    const bool down = button == FScrollDownButton;
+    // A running auto-scroll in the same direction keeps its first position.
+    if (FScrollTimer->Enabled() && down == FAutoScrollDown) return;
+    if (FAutoScrollControl && FAutoScrollControl != source) FAutoScrollControl->RemoveFreeNotification(this);
+    FAutoScrollControl = source;
+    if (source) source->FreeNotification(this);
+    FAutoScrollPos = {x, y};
+    FAutoScrollDown = down;
+    FScrollTimer->SetInterval(static_cast<unsigned>(button->Frequency()));
+    FScrollTimer->SetEnabled(true);
+}
+
+void TZvVertListView::AutoScrollTick()
+{
+    const TDispatchGuard guard(this);
+    if (FAutoScrollDown) {
+        ScrollDownStep();
+        FScrollTimer->SetEnabled(CanScrollDown());
+    } else {
+        ScrollUpStep();
+        FScrollTimer->SetEnabled(CanScrollUp());
+    }
+    // The new positions show before the drag asks for the drop place again.
+    if (HandleAllocated()) UpdateWindow(Handle());
+    if (!FAutoScrollControl || IsBeingDestroyed()) return;
+    const TPoint p = FAutoScrollControl->ScreenToClient(ClientToScreen(FAutoScrollPos));
+    FAutoScrollControl->Perform(WM_MOUSEMOVE, 0, PointToLParam(p));
+}
+
+void TZvVertListView::Notification(TComponent* component, TOperation operation)
+{
+    TCustomZvListViewEx::Notification(component, operation);
+    if (operation == opRemove && component == FAutoScrollControl) {
+        FAutoScrollControl = nullptr;
+        FScrollTimer->SetEnabled(false);
+    }
+}
+
+// ---- Painting -------------------------------------------------------------
+
+void TZvVertListView::CNNotify(TMessage& message)
+{
+    const int code = *reinterpret_cast<const int*>(message.LParam);
+    if (code == NM_CUSTOMDRAW) {
+        CustomDraw(message);
+        return;
+    }
+    if (code == LVN_ITEMCHANGED) {
+        const TDispatchGuard guard(this);
+        ItemChanged(*reinterpret_cast<const TNMListView*>(message.LParam));
+        if (IsBeingDestroyed()) return;
+    }
+    Inherited(message);
+}
+
+void TZvVertListView::CustomDraw(TMessage& message)
+{
+    const auto& draw = *reinterpret_cast<const TNMLVCustomDraw*>(message.LParam);
+    switch (draw.DrawStage) {
+    case CDDS_PREPAINT:
+        FPaintSelected = Selected();
+        message.Result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        return;
+    case CDDS_ITEMPREPAINT: {
+        TListItem* item = Items()[draw.ItemSpec];
+        if (!PaintedWithFrame(item)) PaintItem(item);
+        message.Result = CDRF_SKIPDEFAULT;
+        return;
+    }
+    case CDDS_POSTPAINT:
+        DrawItemFrame(FHotItem, FMouseDown && !FDragging);
+        if (FSunkSelected) DrawItemFrame(FPaintSelected, true);
+        FPaintSelected = nullptr;
+        Inherited(message);
+        return;
+    default: Inherited(message);
+    }
+}
+
+bool TZvVertListView::PaintedWithFrame(TListItem* item)
+{
+    // Such an item is painted once, over its highlight fill, after the
+    // others: painting it twice would darken its caption's edges.
+    return FHighlightSelection && (item == FHotItem || (FSunkSelected && item == FPaintSelected));
+}
+
+void TZvVertListView::PaintItem(TListItem* item)
+{
+    TCanvas& canvas = Canvas();
+    TRect label = ItemRect(item, drLabel);
+    const TRect icon = ItemRect(item, drIcon);
+    if (TImageList* images = ViewImages(); images && item->ImageIndex() != -1)
+        images->Draw(canvas, (icon.Left + icon.Right - images->Width()) / 2,
+                     (icon.Top + icon.Bottom - images->Height()) / 2, item->ImageIndex(), true);
+    if (ViewStyle() == vsIcon) {
+        label.Left = std::max(label.Left, kCaptionInset);
+    } else {
+        label.Left += 3;
+        label.Right += 3;
+    }
+    label.Right = std::min(label.Right, ClientWidth() - kCaptionInset);
+    canvas.SetFont(Font());
+    const bool highlighted = item == FHotItem || (item == FPaintSelected && FSunkSelected);
+    if (highlighted && FSelectionType == stExpanded && FHighlightSelection) canvas.Font().SetColor(FHighlightFontColor);
+    canvas.Brush().SetStyle(bsClear);
+    label.Top += (label.Height() - canvas.TextHeight(item->Caption().empty() ? "W" : item->Caption())) / 2;
+    DrawText(canvas.Handle(), item->Caption(), label, DT_END_ELLIPSIS);
+}
+
+TRect TZvVertListView::ItemFrameRect(TListItem* item)
+{
+    const bool small = ViewStyle() == vsSmallIcon;
+    const bool expanded = FSelectionType == stExpanded;
+    TRect r;
+    if (small) {
+        r = ItemRect(item, drIcon);
+    } else if (expanded) {
+        r = ItemRect(item, drBounds);
+    } else {
+        const TImageList* images = ViewImages();
+        r = ShrinkToImage(ItemRect(item, drIcon), images ? TSize{images->Width(), images->Height()} : TSize{0, 0});
+    }
+    if (expanded && FDragEnabled && small) {
+        r.Top -= 2;
+        r.Bottom += 2;
+    }
+    if (!expanded && small) r = {r.Left - 2, r.Top - 2, r.Right + 1, r.Bottom + 1};
+    if (expanded) {
+        if (!FDragEnabled) {
+            // The gaps around the row, as the hit test gives them.
+            r.Top -= FMargin;
+            r.Bottom += 2 * FItemTopOffset + 4;
+        }
+        r.Left = 0;
+        r.Right = ClientWidth() - 1;
+    }
+    return r;
+}
+
+void TZvVertListView::DrawItemFrame(TListItem* item, bool pressed)
+{
+    if (!item) return;
+    const TColor light = FHighlightSelection ? clWhite : clSilver;
+    if (pressed)
+        DrawFrame(item, clBlack, light);
+    else if (!(item == FPaintSelected && FSunkSelected))
+        DrawFrame(item, light, clBlack);
+}
+
+void TZvVertListView::DrawFrame(TListItem* item, TColor topLeft, TColor bottomRight)
+{
+    TCanvas& canvas = Canvas();
+    TRect r = ItemFrameRect(item);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetColor(topLeft);
+    canvas.MoveTo(r.Left, r.Bottom);
+    canvas.LineTo(r.Left, r.Top);
+    canvas.LineTo(r.Right, r.Top);
+    canvas.Pen().SetColor(bottomRight);
+    canvas.LineTo(r.Right, r.Bottom);
+    canvas.LineTo(r.Left - 1, r.Bottom);
+    if (!FHighlightSelection) return;
+    r.Left += 1;
+    r.Top += 1;
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(FHighlightColor);
+    canvas.FillRect(r);
+    PaintItem(item);
+}
+
+void TZvVertListView::InvalidateItemFrame(TListItem* item)
+{
+    if (!item || !HandleAllocated()) return;
+    // The frame's right and bottom lines are part of it.
+    const TRect frame = ItemFrameRect(item);
+    const TRect r{frame.Left, frame.Top, frame.Right + 1, frame.Bottom + 1};
+    InvalidateRect(Handle(), &r, false);
+}
+
+void TZvVertListView::InvalidateItem(TListItem* item, bool force)
+{
+    if (item && item == Selected() && FSunkSelected && !force) return;
+    InvalidateItemFrame(item);
+}
+
+void TZvVertListView::InvalidateFrames()
+{
+    if (!(FHotItem && FSunkSelected && FHotItem == Selected())) InvalidateItemFrame(FHotItem);
+    if (FSunkSelected) InvalidateItemFrame(Selected());
+}
+
+// ---- Hot tracking ---------------------------------------------------------
+
+void TZvVertListView::SetHotItem(TListItem* item)
+{
+    if (item == FHotItem) return;
+    if (FHotItem) InvalidateItem(FHotItem, false);
+    FHotItem = item;
+    FHotTimer->SetEnabled(item != nullptr);
+    InvalidateItemFrame(item);
+}
+
+void TZvVertListView::UpdateHotItem(int x, int y)
+{
+    if (Designing()) return;
+    const auto onButton = [&](TZvScrollButton* button) {
+        return button->Visible() && button->BoundsRect().Contains({x, y});
+    };
+    TListItem* item = onButton(FScrollUpButton) || onButton(FScrollDownButton) ? nullptr : GetItemAt(x, y);
+    if (item == FHotItem) return;
+    InvalidateItem(FHotItem, false);
+    SetHotItem(item);
+}
+
+void TZvVertListView::UpdateHotItemAtCursor()
+{
+    if (!HandleAllocated()) return;
+    const TPoint p = ScreenToClient(GetCursorPos());
+    UpdateHotItem(p.X, p.Y);
+}
+
+void TZvVertListView::HotTimerTick()
+{
+    if (!HandleAllocated()) return;
+    const TPoint p = ScreenToClient(GetCursorPos());
+    if (!ClientRect().Contains(p) && !GetCapture()) SetHotItem(nullptr);
+}
+
+void TZvVertListView::CMMouseLeave(TMessage& message)
+{
+    Inherited(message);
+    // Only leaving the list itself counts, not leaving one of its buttons.
+    if (message.LParam != 0 && message.LParam != reinterpret_cast<std::intptr_t>(this)) return;
+    InvalidateItem(FHotItem, false);
+    SetHotItem(nullptr);
+}
+
+void TZvVertListView::WMCancelMode(TMessage& message)
+{
+    Inherited(message);
+    FMouseDown = false;
+    FPressedItem = nullptr;
+    InvalidateItem(FHotItem, false);
+    SetHotItem(nullptr);
+}
+
+// ---- Selection ------------------------------------------------------------
+
+void TZvVertListView::SelectItem(TListItem* item)
+{
+    if (!item || item == Selected()) return;
+    item->SetSelected(true);
+    if (item->Index() >= 0) item->SetFocused(true);
+}
+
+void TZvVertListView::ItemChanged(const TNMListView& change)
+{
+    if (change.Item < 0 || change.Item >= Items().Count()) return;
+    TListItem* item = Items()[change.Item];
+    const bool was = change.OldState & LVIS_SELECTED, is = change.NewState & LVIS_SELECTED;
+    if (was && !is) {
+        if (FSunkSelected) InvalidateItem(item, true);
+        FLastSelected = Selected();
+    }
+    // A caption or image change of the selected item reports its selected
+    // state too; only state changes select.
+    if (!is || !(change.Changed & LVIF_STATE)) return;
+    if (FInternalChange == 0) {
+        // Only a real gain clicks: the focus moving off a selected item, or
+        // its caption changing, is no click.
+        if (!was && item != FLastSelected) {
+            ButtonClick(item);
+            if (IsBeingDestroyed() || item->Index() < 0) return;
+        }
+        if (FSunkSelected) InvalidateItemFrame(item);
+        InvalidateItemFrame(FHotItem);
+        item->MakeVisible(false);
+    }
+    ItemSelected();
+}
+
+// ---- Clicks ---------------------------------------------------------------
+
+void TZvVertListView::ButtonClick(TListItem* item)
+{
+    auto* listItem = dynamic_cast<TZvVertListItem*>(item);
+    if (!listItem) throw EInvalidCast();
+    const TDispatchGuard guard(this);
+    ExecuteItem(listItem);
+    if (IsBeingDestroyed()) return;
+    if (listItem->Index() >= 0 && listItem->OnItemClick) listItem->OnItemClick(this);
+    if (IsBeingDestroyed()) return;
+    if (OnButtonClick) OnButtonClick(this, item);
+}
+
+bool TZvVertListView::ExecuteItem(TZvVertListItem* item)
+{
+    bool processed = false;
+    if (OnExecuteItem) OnExecuteItem(this, item, processed);
+    if (!processed && !item->Command().empty())
+        ShellExecute(nullptr, "open", item->Command(), item->Parameters(), "", SW_SHOWNORMAL);
+    return processed;
+}
+
+TPopupMenu* TZvVertListView::GetItemPopupMenu(TListItem* item)
+{
+    TPopupMenu* menu = PopupMenu();
+    if (OnPopupMenu) OnPopupMenu(this, item, menu);
+    return menu;
+}
+
+TPopupMenu* TZvVertListView::GetPopupMenu()
+{
+    return GetItemPopupMenu(FHotItem);
+}
+
+// ---- Mouse and keys -------------------------------------------------------
+
+void TZvVertListView::WMLButtonDown(TMessage& message)
+{
+    const TDispatchGuard guard(this);
+    const TPoint p = PointFromLParam(message.LParam);
+    if (CanFocus() && !Focused()) SetFocus();
+    if (IsBeingDestroyed()) return;
+    FDragCancelled = false;
+    FPressedItem = GetItemAt(p.X, p.Y);
+    UpdateHotItemAtCursor();
+    SetHotItem(FPressedItem);
+    FMouseDown = true;
+    if (FPressedItem) {
+        FDownPos = p;
+        InvalidateItemFrame(FPressedItem);
+    }
+    // The press itself (capture, OnMouseDown) is the control's usual one;
+    // the list control's own selection is left out (MouseDown below).
+    Inherited(message);
+}
+
+void TZvVertListView::WMLButtonUp(TMessage& message)
+{
+    const TDispatchGuard guard(this);
+    FMouseDown = false;
+    if (FDragCancelled) {
+        SetMouseCapture(false);
+        return;
+    }
+    if (TListItem* item = FPressedItem) {
+        FPressedItem = nullptr;
+        {
+            const TInternalChange internal(FInternalChange);
+            SelectItem(item);
+        }
+        if (IsBeingDestroyed()) return;
+        if (item->Index() >= 0) ButtonClick(item);
+        if (IsBeingDestroyed()) return;
+        if (item->Index() >= 0) item->MakeVisible(false);
+    }
+    InvalidateItemFrame(FHotItem);
+    Inherited(message);
+}
+
+void TZvVertListView::WMRButtonDown(TMessage& message)
+{
+    const TDispatchGuard guard(this);
+    FMouseDown = false;
+    if (FPressedItem) InvalidateItemFrame(FPressedItem);
+    FPressedItem = nullptr;
+    UpdateHotItemAtCursor();
+    Inherited(message);
+}
+
+void TZvVertListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    // The list control's selection on a press is replaced by the click on
+    // the release; only the press events remain.
+    TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TZvVertListView::MouseMove(TShiftState shift, int x, int y)
+{
+    TCustomZvListViewEx::MouseMove(shift, x, y);
+    if (IsBeingDestroyed()) return;
+    UpdateHotItem(x, y);
+}
+
+void TZvVertListView::KeyDown(std::uint16_t& key, TShiftState shift)
+{
+    // A column of buttons: the arrows move nothing unless the selection is
+    // shown.
+    if (IsScrollKey(key) && !IsEditing() && !FSunkSelected) {
+        key = 0;
+        return;
+    }
+    TCustomZvListViewEx::KeyDown(key, shift);
+}
+
 TZvVertListView* FindVertListView(TControl* control)
 {
     auto* parent = dynamic_cast<TWinControl*>(control);

@@ -1,13 +1,239 @@
 #pragma once
 
-#include "platform/controls/ListView.h"
+#include "pack/common/Version.h"
+#include "pack/outbar/ListViewEx.h"
+#include "platform/controls/WheelAccumulator.h"
 
-// The pack's list of icons in one vertical column, the page of an out bar's
-// group. So far only the class, so that a group can recognise its list;
-// the list's own painting and behaviour are still the platform list view's.
-class TZvVertListView : public TCustomListView {
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TPopupMenu;
+class TTimer;
+class TZvScrollButton;
+
+// An item of the vertical list: what clicking it runs.
+class TZvVertListItem : public TListItem {
 public:
-    using TCustomListView::TCustomListView;
+    using TListItem::TListItem;
+
+    // A document, program or address opened with the desktop when the item
+    // is executed and no handler did it; empty opens nothing.
+    const std::string& Command() const { return FCommand; }
+    void SetCommand(const std::string& value) { FCommand = value; }
+    // The arguments passed with Command.
+    const std::string& Parameters() const { return FParameters; }
+    void SetParameters(const std::string& value) { FParameters = value; }
+
+    // Called with the list as sender each time the item is clicked.
+    TNotifyEvent OnItemClick;
+
+private:
+    std::string FCommand;
+    std::string FParameters;
+};
+
+using TZvButtonClickEvent = std::function<void(TObject* sender, TListItem* item)>;
+using TExecuteItemEvent = std::function<void(TObject* sender, TZvVertListItem* item, bool& processed)>;
+using TPopupMenuEvent = std::function<void(TObject* sender, TListItem* item, TPopupMenu*& popupMenu)>;
+
+// How much of an item its frame surrounds: the image (stStandard) or the
+// whole row across the list (stExpanded).
+enum TSelectionType : std::uint8_t { stStandard, stExpanded };
+
+// The frame one pixel outside an image of `image`'s size centred in `icon`.
+TRect ShrinkToImage(const TRect& icon, TSize image);
+
+// The icon list of an out bar's page: one column of items (an image with a
+// one-line caption), centred in icon view and left-aligned in small-icon
+// view, 10 pixels apart from a 5-pixel margin. The list scrolls by moving
+// its items, one slot per step, through small arrow buttons inside its
+// client area instead of scroll bars. It paints the items itself: a raised
+// frame around the item under the mouse, sunk while pressed, optionally
+// filled with HighlightColor; with SunkSelected the selected item keeps a
+// sunk frame. A click on an item selects it and runs ButtonClick.
+//
+// The list control underneath keeps the items, their positions and the
+// notifications; the list answers its layout, scrolling and hit-test
+// messages itself, so code asking through messages gets its answers.
+class TZvVertListView : public TCustomZvListViewEx {
+public:
+    explicit TZvVertListView(TComponent* owner);
+    ~TZvVertListView() override;
+
+    TListItem* CreateListItem() override;
+
+    // The item under the mouse, or null.
+    TListItem* HotItem() const { return FHotItem; }
+
+    bool DragEnabled() const { return FDragEnabled; }
+    virtual void SetDragEnabled(bool value);
+    TColor DragPlaceColor() const { return FDragPlaceColor; }
+    virtual void SetDragPlaceColor(TColor value);
+    TColor HighlightColor() const { return FHighlightColor; }
+    virtual void SetHighlightColor(TColor value);
+    TColor HighlightFontColor() const { return FHighlightFontColor; }
+    virtual void SetHighlightFontColor(TColor value);
+    bool HighlightSelection() const { return FHighlightSelection; }
+    virtual void SetHighlightSelection(bool value);
+    TSelectionType SelectionType() const { return FSelectionType; }
+    virtual void SetSelectionType(TSelectionType value);
+    bool SunkSelected() const { return FSunkSelected; }
+    virtual void SetSunkSelected(bool value);
+    // Icon and small-icon views only; others raise "Invalid view style".
+    void SetViewStyle(TViewStyle value) override;
+    const TZvVersion& Version() const { return FVersion; }
+    void SetVersion(const TZvVersion& value) { FVersion = value; }
+
+    // Places every item in the column, from the current scroll origin.
+    void ArrangeItems();
+    // Whether the item's bounds lie in the visible band of the list (with
+    // `partial`, a bounds bottom short of the client bottom is enough).
+    bool IsItemVisible(TListItem* item, bool partial);
+    // The rectangle of the item's frame; its right and bottom edges are
+    // drawn too.
+    TRect ItemFrameRect(TListItem* item);
+    // Makes `item` the selected and focused item, if it is not already.
+    void SelectItem(TListItem* item);
+
+    // Scrolling by one slot, as the arrow buttons do; up stops at the origin.
+    void ScrollDownStep();
+    void ScrollUpStep();
+    bool CanScrollDown();
+    bool CanScrollUp();
+    TZvScrollButton* ScrollDownButton() const { return FScrollDownButton; }
+    TZvScrollButton* ScrollUpButton() const { return FScrollUpButton; }
+    // The height of one item slot; a slot and its gap make one scroll step.
+    int ItemHeight() const { return FItemHeight; }
+
+    TZvButtonClickEvent OnButtonClick;
+    TExecuteItemEvent OnExecuteItem;
+    TPopupMenuEvent OnPopupMenu;
+
+    void Dispatch(TMessage& message) override;
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    TPopupMenu* GetPopupMenu() override;
+
+protected:
+    // The item was clicked: executed, then its own OnItemClick, then
+    // OnButtonClick.
+    virtual void ButtonClick(TListItem* item);
+    // Runs OnExecuteItem and, unless it processed the item, opens its
+    // Command with the desktop. Answers whether a handler processed it.
+    virtual bool ExecuteItem(TZvVertListItem* item);
+    // The popup menu for an item (or for no item): PopupMenu unless
+    // OnPopupMenu chooses another.
+    virtual TPopupMenu* GetItemPopupMenu(TListItem* item);
+    // Called each time an item of this list becomes selected.
+    virtual void ItemSelected() {}
+
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void KeyDown(std::uint16_t& key, TShiftState shift) override;
+    void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+
+private:
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    bool Loading() const { return ComponentState().Contains(csLoading); }
+    TImageList* ViewImages() const;
+    // The list control's own rectangle of an item, before this list trims it.
+    TRect ControlItemRect(int index, int code);
+    TRect ItemRect(TListItem* item, TDisplayCode code) { return item->DisplayRect(code); }
+    void ApplyColors();
+    void ForgetItem(TListItem* item);
+
+    // Messages this list answers itself.
+    void LVMGetItemRect(TMessage& message);
+    void LVMHitTest(TMessage& message);
+    int ExpandedHitTest(TPoint p);
+    void LVMScroll(TMessage& message);
+    void LVMEnsureVisible(TMessage& message);
+    void LVMInsertItem(TMessage& message);
+    void LVMDeleteItem(TMessage& message);
+    void WMSetRedraw(TMessage& message);
+    void WMSize(TMessage& message);
+    void WMMouseWheel(TMessage& message);
+    void WMLButtonDown(TMessage& message);
+    void WMLButtonUp(TMessage& message);
+    void WMRButtonDown(TMessage& message);
+    void WMCancelMode(TMessage& message);
+    void CMMouseLeave(TMessage& message);
+    void CMFontChanged(TMessage& message);
+    void CNNotify(TMessage& message);
+    void CustomDraw(TMessage& message);
+    void ItemChanged(const TNMListView& change);
+    // Runs the list control's own handling of a message.
+    void Inherited(TMessage& message) { TCustomZvListViewEx::Dispatch(message); }
+
+    void ScrollIntoView(TListItem* item);
+    void UpdateScrollButtons();
+    TZvScrollButton* CreateScrollButton(bool down);
+
+    // Painting, inside the buffered paint pass.
+    void PaintItem(TListItem* item);
+    // Whether the item is painted over its highlight fill after the others.
+    bool PaintedWithFrame(TListItem* item);
+    void DrawItemFrame(TListItem* item, bool pressed);
+    void DrawFrame(TListItem* item, TColor topLeft, TColor bottomRight);
+    void InvalidateItemFrame(TListItem* item);
+    void InvalidateItem(TListItem* item, bool force);
+    // Frames whose look depends on an appearance value, before and after it
+    // changes.
+    void InvalidateFrames();
+
+    // Hot tracking.
+    void SetHotItem(TListItem* item);
+    void UpdateHotItem(int x, int y);
+    void UpdateHotItemAtCursor();
+    void HotTimerTick();
+
+    // Drag auto-scrolling.
+    void DragScrollZones(TControl* source, int x, int y);
+    void StartAutoScroll(TControl* source, int x, TZvScrollButton* button, int y);
+    void AutoScrollTick();
+
+    int FMargin = 5;
+    int FItemHeight = 0;
+    int FItemTopOffset = 0;
+    TPoint FOrigin;
+    int FRedrawLock = 0;
+    int FInternalChange = 0;
+    bool FDestroying = false;
+    int FLineHeight = 0;
+    TBitmap FMeasure;
+    TWheelAccumulator FWheel;
+
+    bool FDragEnabled = true;
+    TColor FDragPlaceColor = clBlack;
+    TColor FHighlightColor = clBtnFace;
+    TColor FHighlightFontColor = clBlack;
+    bool FHighlightSelection = false;
+    TSelectionType FSelectionType = stStandard;
+    bool FSunkSelected = false;
+    TZvVersion FVersion;
+
+    TListItem* FHotItem = nullptr;
+    TTimer* FHotTimer = nullptr;
+    TListItem* FLastSelected = nullptr;
+    // The selected item, while a paint pass runs.
+    TListItem* FPaintSelected = nullptr;
+
+    TZvScrollButton* FScrollDownButton = nullptr;
+    TZvScrollButton* FScrollUpButton = nullptr;
+    TTimer* FScrollTimer = nullptr;
+    bool FAutoScrollDown = false;
+    TControl* FAutoScrollControl = nullptr;
+    TPoint FAutoScrollPos;
+
+    TListItem* FPressedItem = nullptr;
+    bool FMouseDown = false;
+    TPoint FDownPos;
+    bool FDragging = false;
+    bool FDragCancelled = false;
+    int FDragPlaceIndex = -1;
 };
 
 // The first child control of `control` that is a vertical list view, or null.

@@ -47,6 +47,12 @@ public:
     using Exception::Exception;
 };
 
+// An object is not of the class an operation needs.
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception("Invalid class typecast") {}
+};
+
 // An index outside a list.
 class EListError : public Exception {
 public:

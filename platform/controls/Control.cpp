@@ -384,10 +384,11 @@ void TControl::WMMouseButton(TMessage& message)
     case WM_RBUTTONUP:
         DefaultHandler(message);
         DoMouseUp(message, mbRight);
-        if (FPopupMenu && FPopupMenu->AutoPopup() && !ComponentState().Contains(csDesigning)) {
+        if (TPopupMenu* menu = ComponentState().Contains(csDesigning) ? nullptr : GetPopupMenu();
+            menu && menu->AutoPopup()) {
             const TPoint at = ClientToScreen(PointFromLParam(message.LParam));
-            FPopupMenu->SetPopupComponent(this);
-            FPopupMenu->Popup(at.X, at.Y);
+            menu->SetPopupComponent(this);
+            menu->Popup(at.X, at.Y);
         }
         break;
     case WM_MBUTTONDOWN:

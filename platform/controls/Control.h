@@ -154,6 +154,9 @@ public:
 
     // Shown on a right click when the menu's AutoPopup is on.
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    // The menu a right click opens; a control may choose one by where the
+    // mouse is.
+    virtual TPopupMenu* GetPopupMenu() { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* value);
 
     // The control's text: its caption or, for editing controls, its contents.

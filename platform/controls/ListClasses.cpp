@@ -71,8 +71,29 @@ TDescriptionValue WriteNodes(TTreeNode* first)
     return value;
 }
 
-void ReadListItems(TListItems& items, const std::vector<TDescriptionItem>& described)
+void ReadColumns(TListColumns& columns, const std::vector<TDescriptionItem>& described)
 {
+    for (const auto& d : described) {
+        TListColumn* column = columns.Add();
+        for (const auto& p : d.Properties) {
+            if (Is(p, "Caption"))
+                column->SetCaption(ExpectString(p.Value, p.Name));
+            else if (Is(p, "Width"))
+                column->SetWidth(static_cast<int>(ExpectInteger(p.Value, p.Name)));
+            else if (Is(p, "Alignment"))
+                column->SetAlignment(static_cast<TAlignment>(ExpectName(p.Value, p.Name, kAlignmentNames)));
+            else
+                UnknownItemProperty(p, "A list column");
+        }
+    }
+}
+
+}  // namespace
+
+void ReadListItems(TListItems& items, const TDescriptionValue& value)
+{
+    const auto& described = ExpectCollection(value, "Items");
+    items.Clear();
     for (const auto& d : described) {
         TListItem* item = items.Add();
         for (const auto& p : d.Properties) {
@@ -92,24 +113,25 @@ void ReadListItems(TListItems& items, const std::vector<TDescriptionItem>& descr
     }
 }
 
-void ReadColumns(TListColumns& columns, const std::vector<TDescriptionItem>& described)
+std::optional<TDescriptionValue> ListItemsValue(TListItems& items)
 {
-    for (const auto& d : described) {
-        TListColumn* column = columns.Add();
-        for (const auto& p : d.Properties) {
-            if (Is(p, "Caption"))
-                column->SetCaption(ExpectString(p.Value, p.Name));
-            else if (Is(p, "Width"))
-                column->SetWidth(static_cast<int>(ExpectInteger(p.Value, p.Name)));
-            else if (Is(p, "Alignment"))
-                column->SetAlignment(static_cast<TAlignment>(ExpectName(p.Value, p.Name, kAlignmentNames)));
-            else
-                UnknownItemProperty(p, "A list column");
+    if (items.Count() == 0) return std::nullopt;
+    TDescriptionValue value;
+    value.Kind = TDescriptionValue::Collection;
+    for (int i = 0; i < items.Count(); ++i) {
+        TListItem* listItem = items.Item(i);
+        TDescriptionItem item;
+        item.Properties.push_back(Property("Caption", TDescriptionValue::MakeString(listItem->Caption())));
+        item.Properties.push_back(Property("ImageIndex", TDescriptionValue::MakeInteger(listItem->ImageIndex())));
+        if (listItem->SubItems().Count() > 0) {
+            std::vector<TDescriptionValue> lines;
+            for (const auto& line : listItem->SubItems().Items()) lines.push_back(TDescriptionValue::MakeString(line));
+            item.Properties.push_back(Property("SubItems.Strings", TDescriptionValue::MakeList(std::move(lines))));
         }
+        value.Items.push_back(std::move(item));
     }
+    return value;
 }
-
-}  // namespace
 
 void RegisterListClasses()
 {
@@ -162,29 +184,8 @@ void RegisterListClasses()
                 })
             .Boolean("HideSelection", &TListView::HideSelection, &TListView::SetHideSelection, true)
             .Custom(
-                "Items",
-                [](TListView& list, const TDescriptionValue& v, TReadContext&) {
-                    list.Items().Clear();
-                    ReadListItems(list.Items(), ExpectCollection(v, "Items"));
-                },
-                [](TListView& list) -> std::optional<TDescriptionValue> {
-                    if (list.Items().Count() == 0) return std::nullopt;
-                    TDescriptionValue value;
-                    value.Kind = TDescriptionValue::Collection;
-                    for (int i = 0; i < list.Items().Count(); ++i) {
-                        TListItem* listItem = list.Items().Item(i);
-                        TDescriptionItem item;
-                        item.Properties.push_back(Property("Caption", TDescriptionValue::MakeString(listItem->Caption())));
-                        item.Properties.push_back(Property("ImageIndex", TDescriptionValue::MakeInteger(listItem->ImageIndex())));
-                        if (listItem->SubItems().Count() > 0) {
-                            std::vector<TDescriptionValue> lines;
-                            for (const auto& line : listItem->SubItems().Items()) lines.push_back(TDescriptionValue::MakeString(line));
-                            item.Properties.push_back(Property("SubItems.Strings", TDescriptionValue::MakeList(std::move(lines))));
-                        }
-                        value.Items.push_back(std::move(item));
-                    }
-                    return value;
-                })
+                "Items", [](TListView& list, const TDescriptionValue& v, TReadContext&) { ReadListItems(list.Items(), v); },
+                [](TListView& list) { return ListItemsValue(list.Items()); })
             .Reference<TImageList>("LargeImages", &TListView::LargeImages, &TListView::SetLargeImages)
             .Boolean("MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect, false)
             .Boolean("ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly, false)

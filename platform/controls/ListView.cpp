@@ -524,6 +524,19 @@ void TCustomListView::ForItemsIn(const TRect& area, const TLayout& layout, const
 {
     const int count = FItems->Count();
     if (count == 0 || area.IsEmpty()) return;
+    if (FPlacedCount == count && PlacedInRowOrder()) {
+        // Tops rise with the index and every item is one cell high, so the
+        // items meeting the area's rows are one run found by bisection.
+        const auto& items = FItems->FItems;
+        auto it = std::partition_point(items.begin(), items.end(), [&](const TListItem* item) {
+            return item->FPosition.Y + layout.Cell.cy <= area.Top;
+        });
+        for (; it != items.end() && (*it)->FPosition.Y < area.Bottom; ++it) {
+            TRect r;
+            if (IntersectRect(r, ItemRectInView(*it, LVIR_BOUNDS, layout), area)) visit((*it)->FIndex);
+        }
+        return;
+    }
     if (FPlacedCount > 0) {
         for (int i = 0; i < count; ++i) {
             TRect r;
@@ -551,6 +564,18 @@ void TCustomListView::ForItemsIn(const TRect& area, const TLayout& layout, const
             const int index = line * layout.PerLine + place;
             if (index < count) visit(index);
         }
+}
+
+bool TCustomListView::PlacedInRowOrder()
+{
+    if (!FPlacedOrderKnown) {
+        const auto& items = FItems->FItems;
+        FPlacedInRowOrder = std::is_sorted(items.begin(), items.end(), [](const TListItem* a, const TListItem* b) {
+            return a->FPosition.Y < b->FPosition.Y;
+        });
+        FPlacedOrderKnown = true;
+    }
+    return FPlacedInRowOrder;
 }
 
 void TCustomListView::Relayout()
@@ -609,6 +634,7 @@ void TCustomListView::LVMInsertItem(TMessage& message)
     if (!item || item->FIndex >= 0 || index < 0 || index > FItems->Count())
         throw Exception("Cannot insert an item at " + std::to_string(index));
     FItems->InsertItem(index, item);
+    FPlacedOrderKnown = false;
     if (item->Focused()) FFocusedItem = item;
     FListTextWidth = std::max(FListTextWidth, TextWidth(item->Caption()));
     message.Result = index;
@@ -632,6 +658,7 @@ void TCustomListView::LVMDeleteItem(TMessage& message)
     if (item == FPendingEdit) FPendingEdit = nullptr;
     if (item->FPlaced) --FPlacedCount;
     FItems->RemoveItem(item->FIndex);
+    FPlacedOrderKnown = false;
     if (item != FItems->FDestroying) {
         item->FOwner = nullptr;
         delete item;
@@ -664,6 +691,7 @@ void TCustomListView::LVMSetItemPosition(TMessage& message)
     if (!item->FPlaced) ++FPlacedCount;
     item->FPlaced = true;
     item->FPosition = *p;
+    FPlacedOrderKnown = false;
     const TLayout layout = Layout();
     FPlacedExtent = FPlacedExtent.IsEmpty() ? ItemRectInView(item, LVIR_BOUNDS, layout)
                                             : UnionBounds(FPlacedExtent, ItemRectInView(item, LVIR_BOUNDS, layout));
@@ -836,14 +864,9 @@ void TCustomListView::Paint()
     draw.Dc = dc;
     draw.Rect = client;
     const std::intptr_t answer = Notify(&draw);
-    if (!(answer & CDRF_SKIPDEFAULT)) {
-        canvas.Brush().SetColor(FBkColor);
-        canvas.FillRect(client);
-        if (FHorzBar->Visible() && FVertBar->Visible()) {
-            canvas.Brush().SetColor(clBtnFace);
-            canvas.FillRect({FVertBar->Left(), FHorzBar->Top(), client.Right, client.Bottom});
-        }
-    }
+    // The background goes through the erase message, so a descendant that
+    // paints its own background first can answer it by doing nothing.
+    if (!(answer & CDRF_SKIPDEFAULT)) Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc));
 
     const TLayout layout = Layout();
     const TRect items = ItemsArea();
@@ -874,6 +897,17 @@ void TCustomListView::Paint()
         draw.DrawStage = CDDS_POSTPAINT;
         Notify(&draw);
     }
+}
+
+void TCustomListView::WMEraseBkgnd(TMessage& message)
+{
+    message.Result = 1;
+    auto* dc = reinterpret_cast<HDC>(message.WParam);
+    if (!dc) return;
+    const TRect client = ClientRect();
+    dc->FillRect(client, ColorToRGB(FBkColor));
+    if (FHorzBar->Visible() && FVertBar->Visible())
+        dc->FillRect({FVertBar->Left(), FHorzBar->Top(), client.Right, client.Bottom}, ColorToRGB(clBtnFace));
 }
 
 void TCustomListView::PaintLabel(TCanvas& canvas, TListItem* item, const TRect& r, unsigned format)
@@ -1136,7 +1170,7 @@ void TCustomListView::Dispatch(TMessage& message)
         message.Result = 1;
         return;
     }
-    case WM_ERASEBKGND: message.Result = 1; return;
+    case WM_ERASEBKGND: WMEraseBkgnd(message); return;
     case WM_SIZE:
         TCustomControl::Dispatch(message);
         Relayout();

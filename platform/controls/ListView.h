@@ -135,7 +135,7 @@ public:
     TIconOptions& IconOptions() { return *FIconOptions; }
 
     TViewStyle ViewStyle() const { return FViewStyle; }
-    void SetViewStyle(TViewStyle value);
+    virtual void SetViewStyle(TViewStyle value);
     TImageList* LargeImages() const { return FLargeImages; }
     void SetLargeImages(TImageList* value);
     TImageList* SmallImages() const { return FSmallImages; }
@@ -223,6 +223,10 @@ private:
     // (view coordinates), in index order, without looking at the others
     // when the grid places all items.
     void ForItemsIn(const TRect& area, const TLayout& layout, const std::function<void(int)>& visit);
+    // Whether items placed by hand have tops that never fall with the index
+    // (a column placed from the top); known until an item moves or the list
+    // changes.
+    bool PlacedInRowOrder();
     int TextWidth(const std::string& text);
 
     // Changes LVIS_ bits of an item through LVN_ITEMCHANGING/CHANGED; false
@@ -255,6 +259,7 @@ private:
     void PaintItem(TCanvas& canvas, TListItem* item, const TLayout& layout, const TRect& bounds);
     void PaintLabel(TCanvas& canvas, TListItem* item, const TRect& r, unsigned format);
     void PaintHeader(TCanvas& canvas, const TLayout& layout);
+    void WMEraseBkgnd(TMessage& message);
 
     // Ends the caption editor, committing its text or not; sends
     // LVN_ENDLABELEDIT.
@@ -282,6 +287,8 @@ private:
     TSize FViewSize;         // the view area's size, set with the scroll bars
     int FPlacedCount = 0;    // items placed by hand
     TRect FPlacedExtent;     // ... and the area they cover
+    bool FPlacedOrderKnown = false;
+    bool FPlacedInRowOrder = false;
     int FListTextWidth = 0;  // the widest caption measured, for the list view's columns
     int FLineHeight = 16;
     TBitmap FMeasure;

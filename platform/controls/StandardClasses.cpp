@@ -1,6 +1,7 @@
 #include "platform/controls/StandardClasses.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/Stream.h"
 #include "platform/base/Strings.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/CheckBox.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/Panel.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 
 #include <strings.h>
@@ -77,6 +79,21 @@ void DescribeGraphics()
             std::vector<TDescriptionValue> values;
             for (const auto& line : list.Items()) values.push_back(TDescriptionValue::MakeString(line));
             return TDescriptionValue::MakeList(std::move(values));
+        });
+
+    // A picture stores its pixels as a BMP file: "Data = {424D...}".
+    DefineClass<TBitmap>("TBitmap").Custom(
+        "Data",
+        [](TBitmap& bitmap, const TDescriptionValue& v, TReadContext&) {
+            if (v.Kind != TDescriptionValue::Binary) ClassInfoDetail::WrongKind(v, "Data", "binary data {..}");
+            TMemoryStream stream(v.Bytes);
+            bitmap.LoadFromStream(stream);
+        },
+        [](TBitmap& bitmap) -> std::optional<TDescriptionValue> {
+            if (bitmap.Empty()) return std::nullopt;
+            TMemoryStream stream;
+            bitmap.SaveToStream(stream);
+            return TDescriptionValue::MakeBinary(stream.Bytes());
         });
 }
 

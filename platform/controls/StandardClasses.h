@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/controls/ListItems.h"
+#include "platform/core/FormDescription.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -10,6 +14,10 @@
 void RegisterControlClasses();
 // The tree and list views, with their nodes, items and columns.
 void RegisterListClasses();
+// A list view's items as the collection property "Items" holds them: read
+// (replacing the items there are) and written (nothing for no items).
+void ReadListItems(TListItems& items, const TDescriptionValue& value);
+std::optional<TDescriptionValue> ListItemsValue(TListItems& items);
 
 // The value names of TAlignment, for descriptions of controls built on
 // this layer.
