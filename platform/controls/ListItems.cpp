@@ -105,9 +105,10 @@ void TListItem::SetFocused(bool value)
 TPoint TListItem::Position()
 {
     if (FIndex < 0) return FPosition;
-    const TRect bounds = DisplayRect(drBounds);
-    const TPoint origin = ListView()->ViewOrigin();
-    return {bounds.Left + origin.X, bounds.Top + origin.Y};
+    // The list control's own place for the item: a descendant that scrolls
+    // by moving items keeps its offset apart.
+    TCustomListView* list = ListView();
+    return list->ItemPosition(this, list->Layout());
 }
 
 void TListItem::SetPosition(TPoint value)

@@ -1,0 +1,223 @@
+// The vertical icon list of a group bar page, 200 x 400 pixels without a
+// border, 32 x 32 images and captions "Item N":
+//  - one paint pass of the whole list with 20 and with 10,000 items, and
+//    with 10,000 items scrolled to the middle: only the items that show
+//    should cost, so all three should take about as long;
+//  - one paint pass in each background mode over 20 items, against a plain
+//    fill of a 200 x 400 surface in the same run (and the fill plus the one
+//    copy a buffered paint adds, to show what the buffering itself costs);
+//  - placing 10,000 items in their column.
+// A paint pass is the list's own WM_PAINT (and its arrow buttons', which lie
+// inside it) run through UpdateWindow, presented as the display would.
+
+#include "pack/common/Background.h"
+#include "pack/outbar/VertListView.h"
+#include "platform/app/Application.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/controls/Form.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Painting.h"
+#include "platform/core/Window.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 400;
+
+// A headless application on a manual clock (no timer fires while the list
+// is measured) with a visible form holding the list at its client origin.
+class TListScene {
+public:
+    explicit TListScene(int count)
+    {
+        auto clock = std::make_unique<TManualClock>();
+        clock->SetNow(1'000'000);
+        FPreviousClock = SetClock(std::move(clock));
+        SetBackend(&FDisplay);
+        FApplication = std::make_unique<TApplication>();
+        FApplication->Initialize();
+
+        auto* form = new TForm(FApplication.get());
+        form->SetClientWidth(kWidth + 100);
+        form->SetClientHeight(kHeight + 60);
+        const TRect insets = WindowFrameInsets(WS_OVERLAPPEDWINDOW, 0, true);
+        form->SetLeft(100 - insets.Left);
+        form->SetTop(100 - insets.Top);
+
+        FList = new TZvVertListView(form);
+        FList->SetBorderStyle(bsNone);
+        FList->SetParent(form);
+        FList->SetBounds(0, 0, kWidth, kHeight);
+        FList->Font().SetHeight(-11);
+        FList->SetLargeImages(MakeImages(form, 32));
+        FList->SetSmallImages(MakeImages(form, 16));
+        FList->Items().BeginUpdate();
+        for (int i = 0; i < count; ++i) {
+            TListItem* item = FList->Items().Add();
+            item->SetCaption("Item " + std::to_string(i));
+            item->SetImageIndex(i % 6);
+        }
+        FList->Items().EndUpdate();
+        form->Show();
+        FApplication->ProcessMessages();
+    }
+
+    ~TListScene()
+    {
+        FApplication.reset();
+        SetBackend(nullptr);
+        SetClock(std::move(FPreviousClock));
+    }
+
+    TListScene(const TListScene&) = delete;
+    TListScene& operator=(const TListScene&) = delete;
+
+    TZvVertListView& List() { return *FList; }
+
+    void Settle() { FApplication->ProcessMessages(); }
+
+    // The whole list invalidated and painted now.
+    void Paint()
+    {
+        FList->Invalidate();
+        UpdateWindow(FList->Handle());
+    }
+
+    // Fails the benchmark unless a paint pass covers the whole client area
+    // and leaves nothing to paint, so that what is timed is that pass.
+    bool CheckPaintCoversTheList(benchmark::State& state)
+    {
+        Settle();
+        FList->Invalidate();
+        TRect pending;
+        if (!GetUpdateRect(FList->Handle(), pending) || pending != FList->ClientRect()) {
+            state.SkipWithError("invalidating the list does not cover its client area");
+            return false;
+        }
+        UpdateWindow(FList->Handle());
+        if (GetUpdateRect(FList->Handle(), pending) || PaintPending()) {
+            state.SkipWithError("the paint pass left something to paint");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // Six solid squares with a black outline.
+    static TImageList* MakeImages(TComponent* owner, int size)
+    {
+        static constexpr TColor colours[] = {clRed, clGreen, clBlue, clOlive, clPurple, clTeal};
+        auto* images = new TImageList(owner);
+        images->SetSize(size, size);
+        TBitmap strip(size * 6, size);
+        for (int i = 0; i < 6; ++i) {
+            strip.Canvas().Brush().SetColor(clBlack);
+            strip.Canvas().FillRect(Bounds(i * size, 0, size, size));
+            strip.Canvas().Brush().SetColor(colours[i]);
+            strip.Canvas().FillRect(Bounds(i * size + 1, 1, size - 2, size - 2));
+        }
+        images->Add(strip);
+        return images;
+    }
+
+    THeadlessBackend FDisplay;
+    std::unique_ptr<TClock> FPreviousClock;
+    std::unique_ptr<TApplication> FApplication;
+    TZvVertListView* FList = nullptr;
+};
+
+// ---- Paint by item count ----------------------------------------------------
+
+void BM_PaintList(benchmark::State& state)
+{
+    TListScene scene(static_cast<int>(state.range(0)));
+    if (!scene.CheckPaintCoversTheList(state)) return;
+    for (auto _ : state) scene.Paint();
+}
+BENCHMARK(BM_PaintList)->ArgName("items")->Arg(20)->Arg(10000);
+
+// A hundred steps down, so the items shown are far from the first.
+void BM_PaintListScrolledToTheMiddle(benchmark::State& state)
+{
+    TListScene scene(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 100; ++i) scene.List().ScrollDownStep();
+    if (scene.List().Items()[0]->Top() >= 0 || !scene.List().CanScrollDown()) {
+        state.SkipWithError(("the list did not scroll into its middle " + std::to_string(scene.List().Items()[0]->Top()) + " " + std::to_string(scene.List().CanScrollDown()) + " " + std::to_string(scene.List().ItemHeight())).c_str());
+        return;
+    }
+    if (!scene.CheckPaintCoversTheList(state)) return;
+    for (auto _ : state) scene.Paint();
+}
+BENCHMARK(BM_PaintListScrolledToTheMiddle)->ArgName("items")->Arg(10000);
+
+// ---- Paint by background mode -------------------------------------------------
+
+// The baseline: one fill of a surface the size of the list.
+void BM_PlainFill(benchmark::State& state)
+{
+    TBitmap bitmap(kWidth, kHeight);
+    auto& canvas = bitmap.Canvas();
+    int i = 0;
+    for (auto _ : state) {
+        canvas.Brush().SetColor(RGB(++i, 0, 0));
+        canvas.FillRect(Rect(0, 0, kWidth, kHeight));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainFill);
+
+// What a buffered paint of a plain background does at the least: a fresh
+// image of the area, filled, and copied onto the window's surface.
+void BM_PlainFillThroughABuffer(benchmark::State& state)
+{
+    TBitmap target(kWidth, kHeight);
+    HDC targetContext = target.Canvas().Handle();
+    int i = 0;
+    for (auto _ : state) {
+        TSurface image(kWidth, kHeight);
+        TDeviceContext buffer(image);
+        buffer.FillRect(Rect(0, 0, kWidth, kHeight), RGB(++i, 0, 0));
+        targetContext->BitBlt(0, 0, kWidth, kHeight, buffer, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainFillThroughABuffer);
+
+const char* const kModeNames[] = {"bkmNone", "bkmGradientHorz", "bkmGradientVert", "bkmCenter", "bkmStretch", "bkmTile"};
+
+void BM_PaintListInBackgroundMode(benchmark::State& state)
+{
+    const auto mode = static_cast<TBackgroundModeGlobal>(state.range(0));
+    TListScene scene(20);
+    TBitmap picture(64, 48);
+    GradientFill(picture.Canvas().Handle(), 64, 48, clYellow, clMaroon, true);
+    scene.List().SetBackground(&picture);
+    scene.List().SetBackgroundMode(mode);
+    if (scene.List().BackgroundMode() != mode || scene.List().Background().Width() != 64 ||
+        scene.List().Background().Height() != 48) {
+        state.SkipWithError("the background was not set");
+        return;
+    }
+    if (!scene.CheckPaintCoversTheList(state)) return;
+    for (auto _ : state) scene.Paint();
+    state.SetLabel(kModeNames[mode]);
+}
+BENCHMARK(BM_PaintListInBackgroundMode)->ArgName("mode")->DenseRange(bkmNone, bkmTile);
+
+// ---- Layout -----------------------------------------------------------------
+
+void BM_ArrangeItems(benchmark::State& state)
+{
+    TListScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.List().ArrangeItems();
+}
+BENCHMARK(BM_ArrangeItems)->ArgName("items")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
