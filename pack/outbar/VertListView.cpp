@@ -6,6 +6,7 @@
 #include "platform/app/Timer.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FlagScope.h"
+#include "platform/controls/DragManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Keys.h"
 #include "platform/core/Painting.h"
@@ -542,6 +543,11 @@ void TZvVertListView::StartAutoScroll(TControl* source, int x, TZvScrollButton* 
 
 void TZvVertListView::AutoScrollTick()
 {
+    // Whichever way the drag ended, the scrolling ends with it.
+    if (!FDragging && !TDragManager::Source()) {
+        FScrollTimer->SetEnabled(false);
+        return;
+    }
     const TDispatchGuard guard(this);
     if (FAutoScrollDown) {
         ScrollDownStep();

@@ -1,0 +1,255 @@
+#include "tests/pack/VertListFixture.h"
+
+#include "platform/app/Shell.h"
+#include "platform/controls/Menus.h"
+#include "platform/core/Keys.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class VertListInteraction : public VertListFixture {
+protected:
+    // Every click of the list, as "event:caption".
+    void RecordClicks(TZvVertListView* list)
+    {
+        list->OnExecuteItem = [this](TObject*, TZvVertListItem* item, bool&) {
+            FEvents.push_back("execute:" + item->Caption());
+        };
+        list->OnButtonClick = [this](TObject*, TListItem* item) { FEvents.push_back("click:" + item->Caption()); };
+    }
+
+    // The colours of an item's frame lines: left, top, right and bottom.
+    std::vector<TColor> FrameColours(TZvVertListView* list, TListItem* item)
+    {
+        const TRect r = list->ItemFrameRect(item);
+        const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
+        return {Pixel(list, r.Left, midY), Pixel(list, midX, r.Top), Pixel(list, r.Right, midY),
+                Pixel(list, midX, r.Bottom)};
+    }
+
+    static std::vector<TColor> Frame(TColor topLeft, TColor bottomRight)
+    {
+        return {ColorToRGB(topLeft), ColorToRGB(topLeft), ColorToRGB(bottomRight), ColorToRGB(bottomRight)};
+    }
+
+    std::vector<std::string> FEvents;
+};
+
+}  // namespace
+
+TEST_F(VertListInteraction, TheHotItemIsFramedRaisedAndSunkWhilePressed)
+{
+    struct Case {
+        bool highlight;
+        TColor light;
+        TColor inside;  // between the image and the frame's right line
+    };
+    for (const Case& c : {Case{false, clSilver, clWindow}, Case{true, clWhite, clLime}}) {
+        TZvVertListView* list = MakeList(3);
+        list->SetHighlightSelection(c.highlight);
+        list->SetHighlightColor(clLime);
+        TListItem* item = list->Items()[1];
+        const TPoint centre = IconCentre(item);
+        const TRect frame = list->ItemFrameRect(item);
+
+        MoveTo(list, centre.X, centre.Y);
+        EXPECT_EQ(list->HotItem(), item);
+        EXPECT_EQ(FrameColours(list, item), Frame(c.light, clBlack)) << c.highlight;
+        EXPECT_EQ(Pixel(list, frame.Right - 1, centre.Y), ColorToRGB(c.inside));
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+
+        Press(list, centre.X, centre.Y);
+        EXPECT_EQ(FrameColours(list, item), Frame(clBlack, c.light)) << c.highlight;
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+        Release(list, centre.X, centre.Y);
+        EXPECT_EQ(FrameColours(list, item), Frame(c.light, clBlack)) << c.highlight;
+
+        // Onto the gap between items: no hot item, no frame.
+        MoveTo(list, centre.X, ItemBounds(item).Bottom + 3);
+        EXPECT_EQ(list->HotItem(), nullptr);
+        EXPECT_EQ(Pixel(list, frame.Left, centre.Y), ColorToRGB(clWindow));
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+        FForm->Free();
+    }
+}
+
+TEST_F(VertListInteraction, TheHighlightFontColourNeedsTheExpandedHighlight)
+{
+    TZvVertListView* list = MakeList(3);
+    list->SetHighlightFontColor(clRed);
+    list->SetHighlightColor(clYellow);
+    TListItem* item = list->Items()[0];
+    const TRect label = item->DisplayRect(drLabel);
+    // Text is blended into what is under it: red text on yellow or white
+    // leaves pixels with much red and little green, black text none.
+    const auto redInCaption = [&] {
+        int n = 0;
+        for (int y = label.Top; y < label.Bottom; ++y)
+            for (int x = label.Left; x < label.Right; ++x) {
+                const TColor c = Pixel(list, x, y);
+                n += GetRValue(c) >= 0xC0 && GetGValue(c) <= 0x80;
+            }
+        return n;
+    };
+    MoveTo(list, IconCentre(item).X, IconCentre(item).Y);
+    for (const auto& [type, highlight, red] : {std::tuple{stStandard, true, false}, std::tuple{stExpanded, false, false},
+                                               std::tuple{stExpanded, true, true}}) {
+        list->SetSelectionType(type);
+        list->SetHighlightSelection(highlight);
+        Settle();
+        EXPECT_EQ(redInCaption() > 0, red) << type << highlight;
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    }
+    // The expanded frame spans the list and is filled behind the caption.
+    EXPECT_EQ(Pixel(list, 3, label.Top + 1), ColorToRGB(clYellow));
+    EXPECT_EQ(Pixel(list, 0, label.Top + 1), ColorToRGB(clWhite));
+    EXPECT_EQ(Pixel(list, 99, label.Top + 1), ColorToRGB(clBlack));
+}
+
+TEST_F(VertListInteraction, ASunkSelectedItemStaysSunkWhenHot)
+{
+    TZvVertListView* list = MakeList(3);
+    list->SetSunkSelected(true);
+    TListItem* item = list->Items()[1];
+    list->SelectItem(item);
+    Settle();
+    EXPECT_EQ(FrameColours(list, item), Frame(clBlack, clSilver));
+    MoveTo(list, IconCentre(item).X, IconCentre(item).Y);
+    EXPECT_EQ(list->HotItem(), item);
+    EXPECT_EQ(FrameColours(list, item), Frame(clBlack, clSilver));
+    list->SetHighlightSelection(true);
+    Settle();
+    EXPECT_EQ(FrameColours(list, item), Frame(clBlack, clWhite));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    // Another hot item is raised beside it.
+    MoveTo(list, IconCentre(list->Items()[0]).X, IconCentre(list->Items()[0]).Y);
+    EXPECT_EQ(FrameColours(list, list->Items()[0]), Frame(clWhite, clBlack));
+    EXPECT_EQ(FrameColours(list, item), Frame(clBlack, clWhite));
+    list->SetSunkSelected(false);
+    Settle();
+    EXPECT_EQ(Pixel(list, list->ItemFrameRect(item).Left, IconCentre(item).Y), ColorToRGB(clWindow));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}
+
+TEST_F(VertListInteraction, TheHotItemGoesWhenTheMouseDoes)
+{
+    TZvVertListView* list = MakeList(8);
+    TListItem* item = list->Items()[0];
+    MoveTo(list, IconCentre(item).X, IconCentre(item).Y);
+    ASSERT_EQ(list->HotItem(), item);
+    // Onto the visible down button.
+    TZvScrollButton* down = list->ScrollDownButton();
+    ASSERT_TRUE(down->Visible());
+    MoveTo(list, down->Left() + 3, down->Top() + 3);
+    EXPECT_EQ(list->HotItem(), nullptr);
+
+    MoveTo(list, IconCentre(item).X, IconCentre(item).Y);
+    ASSERT_EQ(list->HotItem(), item);
+    MoveTo(FForm, 150, 100);
+    Advance(20);
+    EXPECT_EQ(list->HotItem(), nullptr);
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}
+
+TEST_F(VertListInteraction, AClickSelectsExecutesAndReportsTheItemOnce)
+{
+    TZvVertListView* list = MakeList(3);
+    RecordClicks(list);
+    std::vector<std::vector<std::string>> started;
+    const TProcessLauncher old = SetProcessLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+        started.push_back(argv);
+        return true;
+    });
+    auto* item = dynamic_cast<TZvVertListItem*>(list->Items()[2]);
+    ASSERT_TRUE(item);
+    item->SetCommand("https://example.org/mail");
+    item->OnItemClick = [&](TObject* sender) { FEvents.push_back(std::string("item:") + (sender == list ? "list" : "?")); };
+
+    Click(list, IconCentre(item).X, IconCentre(item).Y);
+    EXPECT_EQ(list->Selected(), item);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"execute:Item 2", "item:list", "click:Item 2"}));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/mail"}));
+
+    // Clicking the selected item clicks it again; a handler that processed
+    // it stops the desktop, not the events.
+    list->OnExecuteItem = [this](TObject*, TZvVertListItem*, bool& processed) {
+        FEvents.push_back("processed");
+        processed = true;
+    };
+    FEvents.clear();
+    Click(list, IconCentre(item).X, IconCentre(item).Y);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"processed", "item:list", "click:Item 2"}));
+    EXPECT_EQ(started.size(), 1u);
+    SetProcessLauncher(old);
+
+    // Empty space: the mouse events only.
+    FEvents.clear();
+    list->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { FEvents.push_back("down"); };
+    list->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { FEvents.push_back("up"); };
+    list->OnClick = [this](TObject*) { FEvents.push_back("onclick"); };
+    Click(list, 50, 195);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"down", "onclick", "up"}));
+    EXPECT_EQ(list->Selected(), item);
+}
+
+TEST_F(VertListInteraction, SelectingFromCodeClicksOnlyTheItemThatGainsTheSelection)
+{
+    TZvVertListView* list = MakeList(6);
+    RecordClicks(list);
+    list->OnExecuteItem = nullptr;
+    list->Items()[0]->SetSelected(true);
+    list->Items()[0]->SetFocused(true);
+    list->Items()[1]->SetSelected(true);
+    list->SelectItem(list->Items()[2]);
+    // Renaming or re-imaging the selected item is no click.
+    list->Items()[2]->SetCaption("Renamed");
+    list->Items()[2]->SetImageIndex(4);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"click:Item 0", "click:Item 1", "click:Item 2"}));
+
+    // An item selected from code below the visible part is scrolled to.
+    list->SetHeight(150);
+    list->Items()[5]->SetSelected(true);
+    EXPECT_GE(ItemBounds(list->Items()[5]).Top, 5);
+    EXPECT_LE(ItemBounds(list->Items()[5]).Bottom, 150);
+}
+
+TEST_F(VertListInteraction, ArrowKeysMoveTheSelectionOnlyWhenItIsShown)
+{
+    TZvVertListView* list = MakeList(4);
+    RecordClicks(list);
+    list->OnExecuteItem = nullptr;
+    int keyDowns = 0;
+    list->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keyDowns; };
+    Click(list, IconCentre(list->Items()[1]).X, IconCentre(list->Items()[1]).Y);
+    FEvents.clear();
+    TapKey(VK_DOWN);
+    EXPECT_EQ(list->Selected(), list->Items()[1]);
+    EXPECT_EQ(keyDowns, 0);
+    EXPECT_TRUE(FEvents.empty());
+
+    list->SetSunkSelected(true);
+    TapKey(VK_DOWN);
+    EXPECT_EQ(list->Selected(), list->Items()[2]);
+    EXPECT_EQ(keyDowns, 1);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"click:Item 2"}));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}
+
+TEST_F(VertListInteraction, TheRightButtonAsksForTheMenuOfTheItemUnderTheMouse)
+{
+    TZvVertListView* list = MakeList(3);
+    std::vector<TListItem*> asked;
+    list->OnPopupMenu = [&](TObject*, TListItem* item, TPopupMenu*& menu) {
+        asked.push_back(item);
+        menu = nullptr;
+    };
+    auto* menu = new TPopupMenu(FForm);
+    list->SetPopupMenu(menu);
+    Click(list, IconCentre(list->Items()[1]).X, IconCentre(list->Items()[1]).Y, mbRight);
+    Click(list, 50, 195, mbRight);
+    EXPECT_EQ(asked, (std::vector<TListItem*>{list->Items()[1], nullptr}));
+    EXPECT_EQ(list->Selected(), nullptr);
+}
