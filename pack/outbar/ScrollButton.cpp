@@ -82,7 +82,9 @@ void TCustomZvScrollButton::DrawButton(bool pressed)
 
 void TCustomZvScrollButton::Paint()
 {
-    DrawButton(false);
+    // A repaint during a hold keeps the pushed look the hold shows, so the
+    // picture never tells a held, repeating button from a released one.
+    DrawButton(FPressed);
 }
 
 void TCustomZvScrollButton::ShowButton(bool pressed)
@@ -157,8 +159,7 @@ void TCustomZvScrollButton::EndHold()
     FTimer->SetEnabled(false);
     if (!FPressed) return;
     FPressed = false;
-    // The released picture is the one a repaint draws; a button on its way
-    // out draws nothing.
+    // A button on its way out draws nothing.
     if (!IsBeingDestroyed()) ShowButton(false);
 }
 

@@ -27,9 +27,6 @@ enum TZvScrollButtonStyle : std::uint8_t {
 // picture sinks while the cursor is over the held button and pops out
 // while it is off it. Releasing any button, hiding the button or losing
 // the mouse to another window ends the hold.
-//
-// A repaint always draws the released picture: the pushed look exists only
-// as drawn at the press and on moving back over the held button.
 class TCustomZvScrollButton : public TCustomControl {
 public:
     explicit TCustomZvScrollButton(TComponent* owner);

@@ -225,13 +225,14 @@ TEST_F(ScrollButtonTest, LeavingWhileHeldPausesAndReleasesTheLookComingBackResum
     EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
 }
 
-TEST_F(ScrollButtonTest, ARepaintDuringAHoldShowsTheReleasedPicture)
+TEST_F(ScrollButtonTest, ARepaintDuringAHoldKeepsThePushedPicture)
 {
     TZvScrollButton* button = MakeButton();
     Press(button, 8, 8);
     button->Invalidate();
     Settle();
-    EXPECT_TRUE(ShowsReleased(button));
+    EXPECT_TRUE(ShowsPushed(button));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
     // The hold itself goes on.
     EXPECT_TRUE(button->Pressed());
     Advance(100);
