@@ -16,6 +16,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/controls/Form.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Input.h"
 #include "platform/core/Painting.h"
 #include "platform/core/Window.h"
 #include "platform/graphics/Bitmap.h"
@@ -40,6 +41,7 @@ public:
         auto clock = std::make_unique<TManualClock>();
         clock->SetNow(1'000'000);
         FPreviousClock = SetClock(std::move(clock));
+        WindowInput::Reset();
         SetBackend(&FDisplay);
         FApplication = std::make_unique<TApplication>();
         FApplication->Initialize();
@@ -73,6 +75,7 @@ public:
     {
         FApplication.reset();
         SetBackend(nullptr);
+        WindowInput::Reset();
         SetClock(std::move(FPreviousClock));
     }
 
@@ -88,6 +91,16 @@ public:
     {
         FList->Invalidate();
         UpdateWindow(FList->Handle());
+    }
+
+    // How many items meet the client area: what a paint has to draw.
+    int ShownItems()
+    {
+        int shown = 0;
+        TRect meet;
+        for (int i = 0; i < FList->Items().Count(); ++i)
+            if (IntersectRect(meet, FList->Items()[i]->DisplayRect(drBounds), FList->ClientRect())) ++shown;
+        return shown;
     }
 
     // Fails the benchmark unless a paint pass covers the whole client area
@@ -140,6 +153,7 @@ void BM_PaintList(benchmark::State& state)
     TListScene scene(static_cast<int>(state.range(0)));
     if (!scene.CheckPaintCoversTheList(state)) return;
     for (auto _ : state) scene.Paint();
+    state.counters["shown"] = scene.ShownItems();
 }
 BENCHMARK(BM_PaintList)->ArgName("items")->Arg(20)->Arg(10000);
 
@@ -149,11 +163,14 @@ void BM_PaintListScrolledToTheMiddle(benchmark::State& state)
     TListScene scene(static_cast<int>(state.range(0)));
     for (int i = 0; i < 100; ++i) scene.List().ScrollDownStep();
     if (scene.List().Items()[0]->Top() >= 0 || !scene.List().CanScrollDown()) {
-        state.SkipWithError(("the list did not scroll into its middle " + std::to_string(scene.List().Items()[0]->Top()) + " " + std::to_string(scene.List().CanScrollDown()) + " " + std::to_string(scene.List().ItemHeight())).c_str());
+        const std::string where = "the list did not scroll into its middle: the first item's top is " +
+                                  std::to_string(scene.List().Items()[0]->Top());
+        state.SkipWithError(where.c_str());
         return;
     }
     if (!scene.CheckPaintCoversTheList(state)) return;
     for (auto _ : state) scene.Paint();
+    state.counters["shown"] = scene.ShownItems();
 }
 BENCHMARK(BM_PaintListScrolledToTheMiddle)->ArgName("items")->Arg(10000);
 

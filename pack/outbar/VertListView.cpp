@@ -190,6 +190,9 @@ void TZvVertListView::CreateWnd()
 {
     TCustomZvListViewEx::CreateWnd();
     ApplyColors();
+    // A window made again (a new border) may come with a size the list has
+    // not arranged for.
+    if (!Loading()) ArrangeItems();
 }
 
 void TZvVertListView::Loaded()

@@ -65,6 +65,8 @@ public:
 
     // The item under the mouse, or null.
     TListItem* HotItem() const { return FHotItem; }
+    // The item a held left button went down on, or null.
+    TListItem* PressedItem() const { return FPressedItem; }
 
     bool DragEnabled() const { return FDragEnabled; }
     virtual void SetDragEnabled(bool value);

@@ -9,6 +9,8 @@
 
 #include "app/DemoProgram.h"
 #include "app/MainForm.h"
+#include "pack/outbar/ScrollButton.h"
+#include "pack/outbar/VertListView.h"
 #include "platform/app/Timer.h"
 #include "platform/controls/ListItems.h"
 #include "platform/controls/ListView.h"
@@ -29,7 +31,8 @@ namespace {
 // holds the inner bar; Group is the inner bar's "Zarvo Products" group that
 // holds the tree view. Application: the program ends and destroys its
 // application object, which takes the form along.
-enum class Victim { FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, Application };
+// ShortcutList: an icon list the row places on the outer bar's "Outbar" page.
+enum class Victim { FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, Application };
 
 const char* VictimName(Victim victim)
 {
@@ -41,6 +44,7 @@ const char* VictimName(Victim victim)
     case Victim::Page: return "Page";
     case Victim::Group: return "Group";
     case Victim::TreeView: return "TreeView";
+    case Victim::ShortcutList: return "ShortcutList";
     case Victim::Application: return "Application";
     }
     return "?";
@@ -198,6 +202,28 @@ public:
         Settle();
     }
 
+    // An icon list of eight shortcuts on the "Outbar" page, made once.
+    TZvVertListView* ShortcutList()
+    {
+        if (FShortcutList) return FShortcutList;
+        FShortcutList = new TZvVertListView(Form);
+        FShortcutList->SetParent(Form->ZvOutBarGroup5);
+        FShortcutList->SetBounds(8, 8, 110, 220);
+        FShortcutList->SetLargeImages(Form->LargeImages);
+        for (int i = 0; i < 8; ++i) {
+            TListItem* item = FShortcutList->Items().Add();
+            item->SetCaption("Shortcut " + std::to_string(i));
+            item->SetImageIndex(i);
+        }
+        Settle();
+        return FShortcutList;
+    }
+    TPoint ShortcutAt(int index)
+    {
+        TListItem* item = ShortcutList()->Items()[index];
+        return ShortcutList()->ClientToScreen(Centre(item->DisplayRect(drIcon)));
+    }
+
     void OpenGroupBarPage()
     {
         ClickAt(ButtonAt(Form->ZvGroupBar2, 2));
@@ -334,6 +360,7 @@ private:
         case Victim::Page: return Form->ZvOutBarGroup6;
         case Victim::Group: return Form->ZvOutBarGroup2;
         case Victim::TreeView: return Form->TreeView1;
+        case Victim::ShortcutList: return ShortcutList();
         default: return Form;
         }
     }
@@ -359,12 +386,16 @@ private:
     }
 
     TPopupMenu* MenuToChoose = nullptr;
+    TZvVertListView* FShortcutList = nullptr;
     int MenuIndex = -1;
     int Escapes = 0;
 };
 
 const std::vector<Victim> kEveryVictim = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar, Victim::InnerBar,
                                           Victim::Page,     Victim::Group,       Victim::TreeView};
+
+const std::vector<Victim> kShortcutVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
+                                              Victim::ShortcutList};
 
 const std::vector<Event>& Events()
 {
@@ -531,6 +562,55 @@ const std::vector<Event>& Events()
              t.Advance(150);
          },
          {Victim::FormFree, Victim::FormRelease, Victim::OuterBar}},
+        {"ShortcutButtonClick", "click a shortcut of an icon list on the 'Outbar' page",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };
+             t.ClickAt(t.ShortcutAt(1));
+         },
+         kShortcutVictims},
+        {"ShortcutExecuteItem", "click a shortcut; OnExecuteItem frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnExecuteItem = [&t](TObject*, TZvVertListItem*, bool& processed) {
+                 processed = true;
+                 t.FreeVictim();
+             };
+             t.ClickAt(t.ShortcutAt(2));
+         },
+         kShortcutVictims},
+        {"ShortcutItemClick", "click a shortcut; the item's own click event frees",
+         [](Lifetime& t) {
+             auto* item = dynamic_cast<TZvVertListItem*>(t.ShortcutList()->Items()[0]);
+             ASSERT_TRUE(item);
+             item->OnItemClick = t.Freer();
+             t.ClickAt(t.ShortcutAt(0));
+         },
+         kShortcutVictims},
+        {"ShortcutSelectionChange", "click a shortcut; the list's OnChange (the selection) frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnChange = [&t](TObject*, TListItem*, TItemChange) { t.FreeVictim(); };
+             t.ClickAt(t.ShortcutAt(1));
+         },
+         kShortcutVictims},
+        {"ShortcutPopupMenu", "right-click a shortcut; OnPopupMenu frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnPopupMenu = [&t](TObject*, TListItem*, TPopupMenu*& menu) {
+                 menu = nullptr;
+                 t.FreeVictim();
+             };
+             t.ClickAt(t.ShortcutAt(1), mbRight);
+         },
+         kShortcutVictims},
+        {"HeldScrollArrow", "press the icon list's down arrow and hold it; a TTimer on the form frees; release",
+         [](Lifetime& t) {
+             TZvScrollButton* arrow = t.ShortcutList()->ScrollDownButton();
+             ASSERT_TRUE(arrow->Visible());
+             const TPoint at = arrow->ClientToScreen({5, 5});
+             t.Down(at);
+             t.FormTimer(300);
+             t.Advance(450);
+             t.Up(at);
+         },
+         kShortcutVictims},
         {"HeldOuterButton", "press the outer 'Outbar Controls' button and hold it; the program frees; release",
          [](Lifetime& t) {
              const TPoint button = t.ButtonAt(t.Form->ZvGroupBar2, 1);

@@ -147,3 +147,26 @@ TEST_F(VertListScrolling, ADragRestingNearAnEdgeScrollsUntilTheEnd)
     EXPECT_EQ(Origin(list).Y, end - step);
     EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
 }
+
+TEST_F(VertListScrolling, AWindowMadeAgainArrangesForTheSizeItComesWith)
+{
+    TZvVertListView* list = MakeList(8);
+    auto* page = new TPanel(FForm);
+    page->SetBounds(0, 0, 100, 200);
+    page->SetParent(FForm);
+    list->SetParent(page);
+    list->SetAlign(alClient);
+    list->ScrollDownStep();
+    Settle();
+    // The window of a hidden page is made again only when the page shows,
+    // with the size the list got meanwhile.
+    page->SetVisible(false);
+    page->RecreateWnd();
+    page->SetHeight(700);
+    page->SetVisible(true);
+    Settle();
+    EXPECT_TRUE(UpShown(list));
+    EXPECT_FALSE(list->CanScrollDown());
+    EXPECT_FALSE(DownShown(list));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}

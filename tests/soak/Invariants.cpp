@@ -1,6 +1,8 @@
 #include "tests/soak/Invariants.h"
 
 #include "pack/outbar/GroupBar.h"
+#include "pack/outbar/ScrollButton.h"
+#include "pack/outbar/VertListView.h"
 #include "platform/app/Application.h"
 #include "platform/app/HintWindow.h"
 #include "platform/base/Stream.h"
@@ -163,6 +165,18 @@ std::vector<TCustomZvGroupBar*> GroupBarsOf(TComponent* root)
     return bars;
 }
 
+std::vector<TZvVertListView*> IconListsOf(TComponent* root)
+{
+    std::vector<TZvVertListView*> lists;
+    const std::function<void(TControl*)> walk = [&](TControl* control) {
+        if (auto* list = dynamic_cast<TZvVertListView*>(control)) lists.push_back(list);
+        if (auto* parent = dynamic_cast<TWinControl*>(control))
+            for (int i = 0; i < parent->ControlCount(); ++i) walk(parent->Controls(i));
+    };
+    if (auto* control = dynamic_cast<TControl*>(root)) walk(control);
+    return lists;
+}
+
 namespace Invariants {
 
 void ScreenMatchesFullRepaint(TScreenDisplay& display, TViolations& out, const std::string& dumpStem)
@@ -297,6 +311,49 @@ void NoButtonHot(const std::vector<TCustomZvGroupBar*>& bars, TViolations& out)
             out.push_back({"no button hot without the mouse",
                            ControlName(bar) + ": button " + std::to_string(bar->HotIndex()) +
                                " stays hot although the pointer has been off the buttons longer than the hover "
+                               "interval"});
+}
+
+void IconListsConsistent(const std::vector<TZvVertListView*>& lists, TViolations& out)
+{
+    for (TZvVertListView* list : lists) {
+        if (TListItem* hot = list->HotItem(); hot && list->Items().IndexOf(hot) < 0)
+            out.push_back({"icon lists consistent", ControlName(list) + ": the hot item is not one of its items"});
+        if (!list->HandleAllocated() || list->ClientWidth() == 0) continue;
+        TZvScrollButton* up = list->ScrollUpButton();
+        TZvScrollButton* down = list->ScrollDownButton();
+        const bool room = list->ClientHeight() >= up->Height() + down->Height() + 10;
+        const auto check = [&](TZvScrollButton* button, bool wanted, const char* which) {
+            if (button->Visible() != wanted)
+                out.push_back({"icon lists consistent", ControlName(list) + ": the " + which + " arrow is " +
+                                                            (wanted ? "hidden although items are hidden that way"
+                                                                    : "shown although nothing is hidden that way")});
+        };
+        check(up, room && list->CanScrollUp(), "up");
+        check(down, room && list->CanScrollDown(), "down");
+    }
+}
+
+void NoIconPressed(const std::vector<TZvVertListView*>& lists, TViolations& out)
+{
+    for (TZvVertListView* list : lists) {
+        if (list->PressedItem())
+            out.push_back({"no button pressed", ControlName(list) + ": item '" + list->PressedItem()->Caption() +
+                                                    "' stays pressed with every mouse button up"});
+        for (TZvScrollButton* arrow : {list->ScrollUpButton(), list->ScrollDownButton()})
+            if (arrow->Pressed() || arrow->Repeating())
+                out.push_back({"no button pressed", ControlName(list) + ": an arrow button stays held with every "
+                                                                        "mouse button up"});
+    }
+}
+
+void NoIconHot(const std::vector<TZvVertListView*>& lists, TViolations& out)
+{
+    for (TZvVertListView* list : lists)
+        if (list->HotItem())
+            out.push_back({"no button hot without the mouse",
+                           ControlName(list) + ": item '" + list->HotItem()->Caption() +
+                               "' stays hot although the pointer has been off the list longer than the hot timer's "
                                "interval"});
 }
 

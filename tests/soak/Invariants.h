@@ -11,6 +11,7 @@
 class TComponent;
 class TCustomForm;
 class TCustomZvGroupBar;
+class TZvVertListView;
 
 // What a check found wrong: which invariant, and what it saw.
 struct TViolation {
@@ -49,6 +50,8 @@ private:
 
 // Every group bar in a control tree, outermost first.
 std::vector<TCustomZvGroupBar*> GroupBarsOf(TComponent* root);
+// Every icon list in a control tree.
+std::vector<TZvVertListView*> IconListsOf(TComponent* root);
 
 // The invariants of a settled program (no input queued, everything painted
 // and presented). Each appends what it finds wrong.
@@ -69,6 +72,15 @@ void OpenPageMatchesOpenButton(const std::vector<TCustomZvGroupBar*>& bars, TVio
 // hot look since the pointer left their buttons).
 void NoButtonPressed(const std::vector<TCustomZvGroupBar*>& bars, TViolations& out);
 void NoButtonHot(const std::vector<TCustomZvGroupBar*>& bars, TViolations& out);
+
+// For each icon list: its hot item is one of its items, and its arrow
+// buttons show exactly where items are hidden and there is room for them.
+void IconListsConsistent(const std::vector<TZvVertListView*>& lists, TViolations& out);
+// No list shows an item pressed and no arrow repeats (checked with every
+// mouse button up), and no list keeps a hot item (checked on the lists the
+// pointer has been off longer than the hot timer's interval).
+void NoIconPressed(const std::vector<TZvVertListView*>& lists, TViolations& out);
+void NoIconHot(const std::vector<TZvVertListView*>& lists, TViolations& out);
 
 // With every mouse button up nothing holds the capture; whoever holds it is
 // a live window.

@@ -11,6 +11,8 @@
 #include "app/DemoProgram.h"
 #include "app/MainForm.h"
 #include "pack/outbar/GroupBar.h"
+#include "pack/outbar/ScrollButton.h"
+#include "pack/outbar/VertListView.h"
 #include "platform/app/Application.h"
 #include "platform/app/HintWindow.h"
 #include "platform/app/MessageBox.h"
@@ -135,6 +137,7 @@ constexpr std::uint64_t kHoverSettle = 100 + 20;
 // that the soak only closes them, so every run ends.
 constexpr int kMaxModalDepth = 3;
 constexpr int kMaxGroups = 7;
+constexpr int kMaxShortcuts = 40;
 constexpr int kMaxDialogs = 2;
 constexpr std::uint32_t kCodeActionMessage = WM_USER + 0x53;
 
@@ -159,11 +162,13 @@ private:
 
     // --- Where the pointer goes -------------------------------------------
     std::vector<TCustomZvGroupBar*> Bars() { return GroupBarsOf(&FForm); }
+    std::vector<TZvVertListView*> Lists() { return IconListsOf(&FForm); }
     std::vector<HWND> OpenWindows();
     HWND TopOpenWindow();
     static TRect ScreenRect(TControl* control);
     TPoint PickPoint();
     TPoint ButtonPoint();
+    TPoint IconPoint();
 
     // --- Input -------------------------------------------------------------
     bool Tracing() const { return FOptions.TraceFrom >= 0 && FEvent >= FOptions.TraceFrom; }
@@ -187,6 +192,8 @@ private:
     void PostCodeAction();
     void RunCodeAction();
     void ChangeBar(TCustomZvGroupBar* bar);
+    void ChangeList(TZvVertListView* list);
+    void AddShortcutList();
     void ChangeGroup(TCustomZvGroupBar* bar);
     void OpenDialogForm();
 
@@ -287,6 +294,30 @@ TPoint TSoak::ButtonPoint()
     return p;
 }
 
+// A point on an item or an arrow of a showing icon list, now and then on the
+// rows around an item's edge or in the gaps between items.
+TPoint TSoak::IconPoint()
+{
+    std::vector<TZvVertListView*> lists;
+    for (TZvVertListView* list : Lists())
+        if (list->HandleAllocated() && list->Showing()) lists.push_back(list);
+    if (lists.empty()) return ButtonPoint();
+    TZvVertListView* list = Pick(lists);
+    const TPoint origin = list->ClientToScreen({0, 0});
+    std::vector<TRect> targets;
+    for (int i = 0; i < list->Items().Count(); ++i) {
+        TListItem* item = list->Items()[i];
+        targets.push_back(item->DisplayRect(Chance(0.5) ? drIcon : drBounds));
+    }
+    for (TZvScrollButton* arrow : {list->ScrollUpButton(), list->ScrollDownButton()})
+        if (arrow->Visible()) targets.push_back(arrow->BoundsRect());
+    if (targets.empty()) return PointIn(ScreenRect(list));
+    const TRect r = OffsetRect(Pick(targets), origin.X, origin.Y);
+    TPoint p = PointIn(r);
+    if (Chance(0.2)) p.Y = Pick(std::vector<int>{r.Top - 5, r.Top - 1, r.Top, r.Bottom - 1, r.Bottom, r.Bottom + 4});
+    return p;
+}
+
 TPoint TSoak::PickPoint()
 {
     // An open menu or dialog draws the pointer most of the time: its
@@ -310,7 +341,8 @@ TPoint TSoak::PickPoint()
         return PointIn(InflateRect(GetWindowRect(top), 4, 4));
     }
     const int kind = Uniform(0, 99);
-    if (kind < 50) return ButtonPoint();
+    if (kind < 40) return ButtonPoint();
+    if (kind < 50) return IconPoint();
     if (kind < 60) {
         // A windowed control of the form: the caption editor, the tree, the memo, a page.
         std::vector<TWinControl*> shown;
@@ -603,7 +635,7 @@ void TSoak::RunCodeAction()
     TCustomZvGroupBar* bar = Pick(bars);
     const int n = bar->GroupCount();
     const bool modalAllowed = static_cast<int>(OpenWindows().size()) < kMaxModalDepth;
-    const int action = Uniform(0, 17);
+    const int action = Uniform(0, 19);
     if (Tracing())
         std::printf("  event %ld at %llu ms: code action %d on %s\n", FEvent, static_cast<unsigned long long>(FClock.Now()),
                     action, DescribeWindow(bar->HandleAllocated() ? bar->Handle() : nullptr).c_str());
@@ -669,6 +701,10 @@ void TSoak::RunCodeAction()
         if (target->CanFocus()) target->SetFocus();
         break;
     }
+    case 17:
+    case 18:
+        if (const std::vector<TZvVertListView*> lists = Lists(); !lists.empty()) ChangeList(Pick(lists));
+        break;
     default:
         if (Chance(0.5))
             FForm.Memo1->SetText(Chance(0.5) ? "" : "Typed by the program.\nSecond line.");
@@ -707,6 +743,103 @@ void TSoak::ChangeBar(TCustomZvGroupBar* bar)
     case 8: bar->Font().SetHeight(Pick(std::vector<int>{-9, -11, -12, -16})); break;
     default: bar->SetEnabled(!bar->Enabled() || Chance(0.5)); break;
     }
+}
+
+// What a program does to its shortcut lists from code: appearance, items
+// added, renamed, removed and selected, scrolling.
+void TSoak::ChangeList(TZvVertListView* list)
+{
+    TListItems& items = list->Items();
+    const int n = items.Count();
+    const auto anyItem = [&]() -> TListItem* { return n > 0 ? items[Uniform(0, n - 1)] : nullptr; };
+    switch (Uniform(0, 15)) {
+    case 0: list->SetViewStyle(list->ViewStyle() == vsIcon ? vsSmallIcon : vsIcon); break;
+    case 1: list->SetSelectionType(list->SelectionType() == stStandard ? stExpanded : stStandard); break;
+    case 2: list->SetHighlightSelection(!list->HighlightSelection()); break;
+    case 3: list->SetSunkSelected(!list->SunkSelected()); break;
+    case 4: list->SetDragEnabled(!list->DragEnabled()); break;
+    case 5: {
+        list->SetBackgroundMode(static_cast<TBackgroundModeGlobal>(Uniform(0, 5)));
+        if (Chance(0.3)) {
+            TBitmap picture(Uniform(0, 60), Uniform(0, 60));
+            picture.Canvas().Brush().SetColor(Pick(std::vector<TColor>{clAqua, clYellow, clSilver}));
+            picture.Canvas().FillRect({0, 0, picture.Width(), picture.Height()});
+            list->SetBackground(&picture);
+        }
+        break;
+    }
+    case 6:
+        list->SetGradientBeginColor(Pick(std::vector<TColor>{clNavy, clBlue, clTeal}));
+        list->SetGradientEndColor(Pick(std::vector<TColor>{clBlack, clWhite, clTeal}));
+        break;
+    case 7: {
+        const bool batch = Chance(0.5);
+        if (batch) items.BeginUpdate();
+        for (int i = Uniform(1, 4); i > 0 && items.Count() < kMaxShortcuts; --i) {
+            TListItem* item = items.Insert(Uniform(0, items.Count()));
+            item->SetCaption("Shortcut " + std::to_string(FCodeActions));
+            item->SetImageIndex(Uniform(-1, 12));
+        }
+        if (batch) items.EndUpdate();
+        break;
+    }
+    case 8:
+        if (TListItem* item = anyItem()) item->Delete();
+        break;
+    case 9:
+        if (TListItem* item = anyItem())
+            item->SetCaption(Pick(std::vector<std::string>{"", "Inbox", "A caption much wider than the list is", "Ünïcödé €"}));
+        break;
+    case 10:
+        if (Chance(0.2))
+            list->SetSelected(nullptr);
+        else if (TListItem* item = anyItem())
+            Chance(0.5) ? list->SelectItem(item) : item->SetSelected(true);
+        break;
+    case 11:
+        if (Chance(0.5))
+            Chance(0.5) ? list->ScrollDownStep() : list->ScrollUpStep();
+        else if (TListItem* item = anyItem())
+            item->MakeVisible(Chance(0.5));
+        break;
+    case 12:
+        list->SetHighlightColor(Pick(std::vector<TColor>{clBtnFace, clYellow, clAqua}));
+        list->SetHighlightFontColor(Pick(std::vector<TColor>{clBlack, clRed, clNavy}));
+        break;
+    case 13: list->Font().SetHeight(Pick(std::vector<int>{-9, -11, -13, -16})); break;
+    case 14:
+        if (Chance(0.5))
+            list->SetLargeImages(list->LargeImages() ? nullptr : FForm.LargeImages);
+        else
+            list->SetSmallImages(list->SmallImages() ? nullptr : FForm.SmallImages);
+        break;
+    default:
+        if (Chance(0.2)) items.Clear();
+        else list->SetColor(Pick(std::vector<TColor>{clWindow, clBtnFace, clInfoBk}));
+        break;
+    }
+}
+
+// The "Outbar" page holds no controls yet; a program would put its
+// shortcuts there, so the soak does, and wires the click the way the
+// program does.
+void TSoak::AddShortcutList()
+{
+    auto* list = new TZvVertListView(&FForm);
+    list->SetName("SoakShortcuts");
+    list->SetParent(FForm.ZvOutBarGroup5);
+    list->SetAlign(alClient);
+    list->SetLargeImages(FForm.LargeImages);
+    list->SetSmallImages(FForm.SmallImages);
+    for (const char* caption : {"Inbox", "Calendar", "Contacts", "Tasks", "Notes", "Deleted Items", "Journal",
+                                "Outlook Today", "My Computer", "Favorites"}) {
+        TListItem* item = list->Items().Add();
+        item->SetCaption(caption);
+        item->SetImageIndex(list->Items().Count() - 1);
+    }
+    list->OnButtonClick = [this](TObject*, TListItem* item) {
+        FForm.SetCaption("Zarvo Outbar Demo \"" + item->Caption() + "\" Clicked");
+    };
 }
 
 // A dialog of the kind programs open and free from their own handlers: one
@@ -892,8 +1025,11 @@ void TSoak::CheckSettled(bool inLoop)
     // it fired opened the loop), so the bars answer for their state back in
     // the main loop; the rest holds at every wait.
     if (!inLoop) Invariants::OpenPageMatchesOpenButton(bars, found);
+    const std::vector<TZvVertListView*> lists = Lists();
+    if (!inLoop) Invariants::IconListsConsistent(lists, found);
     if (!inLoop && buttonsUp) {
         Invariants::NoButtonPressed(bars, found);
+        Invariants::NoIconPressed(lists, found);
         // The hover timer has ticked at least once since the pointer and the
         // buttons last moved; a bar whose buttons the pointer is off ends
         // its hot look then.
@@ -905,6 +1041,12 @@ void TSoak::CheckSettled(bool inLoop)
                 if (bar->GroupAtPoint(p.X, p.Y) == -1) off.push_back(bar);
             }
             Invariants::NoButtonHot(off, found);
+            std::vector<TZvVertListView*> offLists;
+            for (TZvVertListView* list : lists)
+                if (list->HandleAllocated() && list->Showing() &&
+                    !list->ClientRect().Contains(list->ScreenToClient(GetCursorPos())))
+                    offLists.push_back(list);
+            Invariants::NoIconHot(offLists, found);
         }
     }
     Invariants::CaptureReleased(buttonsUp, found);
@@ -972,6 +1114,7 @@ void TSoak::PrintSummary(double seconds, const TMemory& start)
 int TSoak::Run()
 {
     FStarted = std::chrono::steady_clock::now();
+    AddShortcutList();
     InstallProgramHandlers();
     FDisplay.SetIdleHandler([this] { return OnIdle(); });
     FForm.Show();
