@@ -232,6 +232,7 @@ void TZvVertListView::Dispatch(TMessage& message)
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK: WMRButtonDown(message); return;
     case WM_CANCELMODE: WMCancelMode(message); return;
+    case WM_CAPTURECHANGED: WMCaptureChanged(message); return;
     case CM_MOUSELEAVE: CMMouseLeave(message); return;
     case CM_FONTCHANGED: CMFontChanged(message); return;
     case CM_COLORCHANGED:
@@ -778,10 +779,27 @@ void TZvVertListView::CMMouseLeave(TMessage& message)
 void TZvVertListView::WMCancelMode(TMessage& message)
 {
     Inherited(message);
-    FMouseDown = false;
-    FPressedItem = nullptr;
+    EndPress();
     InvalidateItem(FHotItem, false);
     SetHotItem(nullptr);
+}
+
+void TZvVertListView::WMCaptureChanged(TMessage& message)
+{
+    Inherited(message);
+    // The mouse went elsewhere before the release reached the list (the
+    // program lost the focus, another window took the mouse): the press
+    // ends without a click. A release clears the press before it lets go.
+    EndPress();
+}
+
+void TZvVertListView::EndPress()
+{
+    if (!FMouseDown && !FPressedItem) return;
+    FMouseDown = false;
+    InvalidateItemFrame(FPressedItem);
+    InvalidateItemFrame(FHotItem);
+    FPressedItem = nullptr;
 }
 
 // ---- Selection ------------------------------------------------------------
@@ -861,7 +879,9 @@ void TZvVertListView::WMLButtonDown(TMessage& message)
     const TDispatchGuard guard(this);
     const TPoint p = PointFromLParam(message.LParam);
     if (CanFocus() && !Focused()) SetFocus();
-    if (IsBeingDestroyed()) return;
+    // Taking the focus may run a handler that waits in a modal loop (a
+    // message box); when the button went up meanwhile, the press is over.
+    if (IsBeingDestroyed() || GetAsyncKeyState(VK_LBUTTON) >= 0) return;
     FDragCancelled = false;
     FPressedItem = GetItemAt(p.X, p.Y);
     UpdateHotItemAtCursor();
@@ -902,9 +922,7 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
 void TZvVertListView::WMRButtonDown(TMessage& message)
 {
     const TDispatchGuard guard(this);
-    FMouseDown = false;
-    if (FPressedItem) InvalidateItemFrame(FPressedItem);
-    FPressedItem = nullptr;
+    EndPress();
     UpdateHotItemAtCursor();
     Inherited(message);
 }

@@ -162,6 +162,9 @@ private:
     void WMLButtonUp(TMessage& message);
     void WMRButtonDown(TMessage& message);
     void WMCancelMode(TMessage& message);
+    void WMCaptureChanged(TMessage& message);
+    // Forgets a press of the left button without clicking.
+    void EndPress();
     void CMMouseLeave(TMessage& message);
     void CMFontChanged(TMessage& message);
     void CNNotify(TMessage& message);

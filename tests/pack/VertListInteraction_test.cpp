@@ -1,7 +1,10 @@
 #include "tests/pack/VertListFixture.h"
 
+#include "platform/app/MessageBox.h"
 #include "platform/app/Shell.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Menus.h"
+#include "platform/core/Input.h"
 #include "platform/core/Keys.h"
 
 #include <string>
@@ -252,4 +255,60 @@ TEST_F(VertListInteraction, TheRightButtonAsksForTheMenuOfTheItemUnderTheMouse)
     Click(list, 50, 195, mbRight);
     EXPECT_EQ(asked, (std::vector<TListItem*>{list->Items()[1], nullptr}));
     EXPECT_EQ(list->Selected(), nullptr);
+}
+
+TEST_F(VertListInteraction, APressThatLosesTheMouseEndsWithoutAClick)
+{
+    TZvVertListView* list = MakeList(3);
+    RecordClicks(list);
+    TListItem* item = list->Items()[1];
+    const TPoint centre = IconCentre(item);
+
+    // The program loses the focus while an item is held.
+    Press(list, centre.X, centre.Y);
+    ASSERT_EQ(list->PressedItem(), item);
+    TInputEvent deactivate;
+    deactivate.Type = TInputEvent::AppDeactivate;
+    Display().Post(deactivate);
+    Settle();
+    EXPECT_EQ(list->PressedItem(), nullptr);
+    EXPECT_EQ(FrameColours(list, item), Frame(clSilver, clBlack));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    Release(list, centre.X, centre.Y);
+    EXPECT_TRUE(FEvents.empty());
+    EXPECT_EQ(list->Selected(), nullptr);
+}
+
+TEST_F(VertListInteraction, APressWhoseFocusChangeWaitsInAMessageBoxIsOverWhenTheButtonIsUp)
+{
+    TZvVertListView* list = MakeList(3);
+    RecordClicks(list);
+    auto* edit = new TEdit(FForm);
+    edit->SetParent(FForm);
+    edit->SetBounds(110, 10, 80, 22);
+    edit->OnExit = [](TObject*) { MessageBox("Check the entry.", "Zarvo", MB_OK); };
+    edit->SetFocus();
+    Settle();
+
+    // The user lets go of the mouse while the box is open, then answers it.
+    const TPoint p = list->ClientToScreen(IconCentre(list->Items()[1]));
+    int idle = 0;
+    Display().SetIdleHandler([&] {
+        if (idle++ == 0) {
+            Display().MouseUp(mbLeft, p);
+        } else {
+            Display().KeyDown(VK_RETURN);
+            Display().KeyUp(VK_RETURN);
+        }
+        return true;
+    });
+    Display().MouseMove(p);
+    Display().MouseDown(mbLeft, p);
+    Settle();
+    Display().SetIdleHandler(nullptr);
+    EXPECT_GE(idle, 1) << "the box never opened";
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(list->PressedItem(), nullptr);
+    EXPECT_TRUE(FEvents.empty());
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
 }
