@@ -24,18 +24,6 @@ constexpr int kScrollZone = 10;        // rows at the top and bottom that auto-s
 constexpr unsigned kHotInterval = 10;
 constexpr int kScrollButtonFrequency = 200;
 
-// A scope in which selection changes and insertions are the list's own.
-class TInternalChange {
-public:
-    explicit TInternalChange(int& counter) : FCounter(counter) { ++FCounter; }
-    ~TInternalChange() { --FCounter; }
-    TInternalChange(const TInternalChange&) = delete;
-    TInternalChange& operator=(const TInternalChange&) = delete;
-
-private:
-    int& FCounter;
-};
-
 bool IsScrollKey(std::uint16_t key)
 {
     return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END ||
@@ -607,12 +595,16 @@ void TZvVertListView::CustomDraw(TMessage& message)
         message.Result = CDRF_SKIPDEFAULT;
         return;
     }
-    case CDDS_POSTPAINT:
-        DrawItemFrame(FHotItem, FMouseDown && !FDragging);
-        if (FSunkSelected) DrawItemFrame(FPaintSelected, true);
+    case CDDS_POSTPAINT: {
+        const bool pressed = FMouseDown && !FDragging;
+        DrawItemFrame(FHotItem, pressed);
+        // A pressed hot item that is the sunk selected one has its sunk
+        // frame already; drawing it again would darken its caption.
+        if (FSunkSelected && !(pressed && FHotItem == FPaintSelected)) DrawItemFrame(FPaintSelected, true);
         FPaintSelected = nullptr;
         Inherited(message);
         return;
+    }
     default: Inherited(message);
     }
 }
@@ -712,9 +704,13 @@ void TZvVertListView::DrawFrame(TListItem* item, TColor topLeft, TColor bottomRi
 void TZvVertListView::InvalidateItemFrame(TListItem* item)
 {
     if (!item || !HandleAllocated()) return;
-    // The frame's right and bottom lines are part of it.
+    // The frame's right and bottom lines are part of it, and the caption,
+    // which may lie outside a small-icon frame, takes the highlight colour
+    // with it; small-icon captions are drawn 3 pixels right of their place.
     const TRect frame = ItemFrameRect(item);
-    const TRect r{frame.Left, frame.Top, frame.Right + 1, frame.Bottom + 1};
+    const TRect bounds = ItemRect(item, drBounds);
+    const TRect r = UnionBounds({frame.Left, frame.Top, frame.Right + 1, frame.Bottom + 1},
+                                {bounds.Left, bounds.Top, bounds.Right + 3, bounds.Bottom});
     InvalidateRect(Handle(), &r, false);
 }
 
@@ -907,7 +903,8 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
     if (TListItem* item = FPressedItem) {
         FPressedItem = nullptr;
         {
-            const TInternalChange internal(FInternalChange);
+            // The click below reports the selection once.
+            const TCountScope internal(FInternalChange);
             SelectItem(item);
         }
         if (IsBeingDestroyed()) return;

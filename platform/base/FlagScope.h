@@ -11,3 +11,16 @@ public:
 private:
     bool& FFlag;
 };
+
+// Raises a nesting counter for one scope and lowers it however the scope is
+// left.
+class TCountScope {
+public:
+    explicit TCountScope(int& counter) : FCounter(counter) { ++FCounter; }
+    ~TCountScope() { --FCounter; }
+    TCountScope(const TCountScope&) = delete;
+    TCountScope& operator=(const TCountScope&) = delete;
+
+private:
+    int& FCounter;
+};

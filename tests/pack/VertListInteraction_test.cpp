@@ -312,3 +312,46 @@ TEST_F(VertListInteraction, APressWhoseFocusChangeWaitsInAMessageBoxIsOverWhenTh
     EXPECT_TRUE(FEvents.empty());
     EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
 }
+
+// Every look the mouse gives an item, in every combination of the settings
+// that shape frames and captions, is what a full repaint draws.
+TEST_F(VertListInteraction, EveryLookMatchesAFullRepaint)
+{
+    TZvVertListView* list = MakeList(4);
+    list->SetHighlightColor(clYellow);
+    list->SetHighlightFontColor(clRed);
+    list->Items()[1]->SetSelected(true);
+    const auto at = [&](int index) { return IconCentre(list->Items()[index]); };
+    for (TViewStyle view : {vsIcon, vsSmallIcon})
+        for (bool images : {true, false})
+            for (TSelectionType type : {stStandard, stExpanded})
+                for (int flags = 0; flags < 8; ++flags) {
+                    list->SetViewStyle(view);
+                    list->SetLargeImages(images ? FLarge : nullptr);
+                    list->SetSmallImages(images ? FSmall : nullptr);
+                    list->SetSelectionType(type);
+                    list->SetHighlightSelection(flags & 1);
+                    list->SetSunkSelected(flags & 2);
+                    list->SetDragEnabled(flags & 4);
+                    SCOPED_TRACE(testing::Message() << "view " << view << " images " << images << " type " << type
+                                                    << " flags " << flags);
+                    const auto check = [&](const char* step) {
+                        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "") << step;
+                    };
+                    MoveTo(list, at(0).X, at(0).Y);
+                    check("hot");
+                    MoveTo(list, at(1).X, at(1).Y);
+                    check("hot selected");
+                    Press(list, at(1).X, at(1).Y);
+                    check("pressed selected");
+                    MoveTo(list, at(2).X, at(2).Y);
+                    check("held over another");
+                    MoveTo(list, 50, 198);
+                    check("held over nothing");
+                    Release(list, 50, 198);
+                    check("released");
+                    MoveTo(FForm, 150, 50);
+                    Advance(20);
+                    check("left");
+                }
+}
