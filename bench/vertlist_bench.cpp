@@ -7,8 +7,8 @@
 //    fill of a 200 x 400 surface in the same run (and the fill plus the one
 //    copy a buffered paint adds, to show what the buffering itself costs);
 //  - placing 10,000 items in their column.
-// A paint pass is the list's own WM_PAINT (and its arrow buttons', which lie
-// inside it) run through UpdateWindow, presented as the display would.
+// A paint pass is the list's own WM_PAINT, the whole client area invalidated
+// and painted at once through UpdateWindow, presented as the display would.
 
 #include "pack/common/Background.h"
 #include "pack/outbar/VertListView.h"
@@ -157,15 +157,14 @@ void BM_PaintList(benchmark::State& state)
 }
 BENCHMARK(BM_PaintList)->ArgName("items")->Arg(20)->Arg(10000);
 
-// A hundred steps down, so the items shown are far from the first.
+// Item 5,000 brought into view, so the items shown are far from both ends.
 void BM_PaintListScrolledToTheMiddle(benchmark::State& state)
 {
     TListScene scene(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 100; ++i) scene.List().ScrollDownStep();
-    if (scene.List().Items()[0]->Top() >= 0 || !scene.List().CanScrollDown()) {
-        const std::string where = "the list did not scroll into its middle: the first item's top is " +
-                                  std::to_string(scene.List().Items()[0]->Top());
-        state.SkipWithError(where.c_str());
+    TListItem* middle = scene.List().Items()[scene.List().Items().Count() / 2];
+    middle->MakeVisible(false);
+    if (!scene.List().IsItemVisible(middle, false) || !scene.List().CanScrollUp() || !scene.List().CanScrollDown()) {
+        state.SkipWithError("the list did not scroll to its middle");
         return;
     }
     if (!scene.CheckPaintCoversTheList(state)) return;
@@ -207,7 +206,23 @@ void BM_PlainFillThroughABuffer(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFillThroughABuffer);
 
-const char* const kModeNames[] = {"bkmNone", "bkmGradientHorz", "bkmGradientVert", "bkmCenter", "bkmStretch", "bkmTile"};
+// The gradient alone on a surface the size of the list, as the list's
+// background paints it, to hold against the plain fill.
+void BM_GradientFillOfTheListArea(benchmark::State& state)
+{
+    const bool vertical = state.range(0) != 0;
+    TBitmap bitmap(kWidth, kHeight);
+    HDC context = bitmap.Canvas().Handle();
+    for (auto _ : state) {
+        GradientFill(context, kWidth, kHeight, clBlue, clBlack, vertical);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(vertical ? "vertical" : "horizontal");
+}
+BENCHMARK(BM_GradientFillOfTheListArea)->ArgName("vertical")->Arg(0)->Arg(1);
+
+const char* const kModeNames[] = {"bkmNone",   "bkmGradientHorz", "bkmGradientVert",
+                                  "bkmCenter", "bkmStretch",      "bkmTile"};
 
 void BM_PaintListInBackgroundMode(benchmark::State& state)
 {

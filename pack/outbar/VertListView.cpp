@@ -1,18 +1,23 @@
 #include "pack/outbar/VertListView.h"
 
 #include "pack/outbar/OutBarStrings.h"
+#include "pack/outbar/OutBarUnit.h"
 #include "pack/outbar/ScrollButton.h"
 #include "platform/app/Shell.h"
 #include "platform/app/Timer.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FlagScope.h"
 #include "platform/controls/DragManager.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Screen.h"
 #include "platform/core/Input.h"
 #include "platform/core/Keys.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -23,6 +28,15 @@ constexpr int kScrollButtonInset = 5;  // arrow buttons from the list's edges
 constexpr int kScrollZone = 10;        // rows at the top and bottom that auto-scroll a drag
 constexpr unsigned kHotInterval = 10;
 constexpr int kScrollButtonFrequency = 200;
+constexpr int kDragThreshold = 5;      // pixels the mouse moves before a press drags
+constexpr int kArrowLength = 8;        // of the marker's triangles
+
+// The one list whose item drag watches the keyboard, and its hook.
+struct TKeyboardWatchSlot {
+    TZvVertListView* List = nullptr;
+    HHOOK Hook = 0;
+};
+TKeyboardWatchSlot gKeyboardWatch;
 
 bool IsScrollKey(std::uint16_t key)
 {
@@ -62,6 +76,7 @@ TZvVertListView::~TZvVertListView()
 {
     Destroying();
     FHotTimer->Free();
+    CancelItemDrag();
     FScrollTimer->Free();
     FScrollUpButton->Free();
     FScrollDownButton->Free();
@@ -108,14 +123,21 @@ void TZvVertListView::SetViewStyle(TViewStyle value)
 void TZvVertListView::SetDragEnabled(bool value)
 {
     if (FDragEnabled == value) return;
+    const TDispatchGuard guard(this);
     InvalidateFrames();
+    // Cancelled while still enabled, so the drag ends as every cancelled
+    // drag does: OnEndDrag, and the target's marker gone.
+    if (!value) CancelItemDrag();
+    if (IsBeingDestroyed()) return;
     FDragEnabled = value;
     InvalidateFrames();
 }
 
 void TZvVertListView::SetDragPlaceColor(TColor value)
 {
+    if (FDragPlaceColor == value) return;
     FDragPlaceColor = value;
+    if (FDragPlaceIndex >= 0) DrawDragPlace(false);
 }
 
 void TZvVertListView::SetSelectionType(TSelectionType value)
@@ -221,6 +243,7 @@ void TZvVertListView::Dispatch(TMessage& message)
     case WM_RBUTTONDBLCLK: WMRButtonDown(message); return;
     case WM_CANCELMODE: WMCancelMode(message); return;
     case WM_CAPTURECHANGED: WMCaptureChanged(message); return;
+    case WM_SETCURSOR: WMSetCursor(message); return;
     case CM_MOUSELEAVE: CMMouseLeave(message); return;
     case CM_FONTCHANGED: CMFontChanged(message); return;
     case CM_COLORCHANGED:
@@ -494,17 +517,6 @@ void TZvVertListView::UpdateScrollButtons()
     place(FScrollUpButton, room && CanScrollUp(), kScrollButtonInset);
 }
 
-void TZvVertListView::DragOver(TObject* source, int x, int y, TDragState state, bool& accept)
-{
-    TCustomZvListViewEx::DragOver(source, x, y, state, accept);
-    if (IsBeingDestroyed()) return;
-    if (state == dsDragLeave) {
-        FScrollTimer->SetEnabled(false);
-        return;
-    }
-    DragScrollZones(dynamic_cast<TControl*>(source), x, y);
-}
-
 void TZvVertListView::DragScrollZones(TControl* source, int x, int y)
 {
     const int height = ClientHeight();
@@ -558,9 +570,14 @@ void TZvVertListView::AutoScrollTick()
 void TZvVertListView::Notification(TComponent* component, TOperation operation)
 {
     TCustomZvListViewEx::Notification(component, operation);
-    if (operation == opRemove && component == FAutoScrollControl) {
+    if (operation != opRemove) return;
+    if (component == FAutoScrollControl) {
         FAutoScrollControl = nullptr;
         FScrollTimer->SetEnabled(false);
+    }
+    if (component == FDropTarget) {
+        FDropTarget = nullptr;
+        FDropAccepted = false;
     }
 }
 
@@ -578,6 +595,8 @@ void TZvVertListView::CNNotify(TMessage& message)
         ItemChanged(*reinterpret_cast<const TNMListView*>(message.LParam));
         if (IsBeingDestroyed()) return;
     }
+    if (code == LVN_BEGINLABELEDIT) BeginLabelEdit(*reinterpret_cast<const TNMLVDispInfo*>(message.LParam));
+    if (code == LVN_ENDLABELEDIT) EndLabelEdit();
     Inherited(message);
 }
 
@@ -586,7 +605,9 @@ void TZvVertListView::CustomDraw(TMessage& message)
     const auto& draw = *reinterpret_cast<const TNMLVCustomDraw*>(message.LParam);
     switch (draw.DrawStage) {
     case CDDS_PREPAINT:
-        FPaintSelected = Selected();
+        // Only a sunk selection changes how the selected item is painted;
+        // finding it walks all items, which a long list pays for.
+        FPaintSelected = FSunkSelected ? Selected() : nullptr;
         message.Result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         return;
     case CDDS_ITEMPREPAINT: {
@@ -774,6 +795,11 @@ void TZvVertListView::CMMouseLeave(TMessage& message)
 
 void TZvVertListView::WMCancelMode(TMessage& message)
 {
+    const TDispatchGuard guard(this);
+    // Cancelled first: the platform's handling releases a held button,
+    // which would drop the dragged item instead.
+    CancelItemDrag();
+    if (IsBeingDestroyed()) return;
     Inherited(message);
     EndPress();
     InvalidateItem(FHotItem, false);
@@ -782,11 +808,26 @@ void TZvVertListView::WMCancelMode(TMessage& message)
 
 void TZvVertListView::WMCaptureChanged(TMessage& message)
 {
+    const TDispatchGuard guard(this);
     Inherited(message);
     // The mouse went elsewhere before the release reached the list (the
-    // program lost the focus, another window took the mouse): the press
-    // ends without a click. A release clears the press before it lets go.
+    // program lost the focus, another window took the mouse): a drag is
+    // cancelled and a press ends without a click. A release clears both
+    // before it lets go.
+    if (FDragging) CancelItemDrag();
+    if (IsBeingDestroyed()) return;
     EndPress();
+}
+
+void TZvVertListView::WMSetCursor(TMessage& message)
+{
+    if (!FDragging) {
+        Inherited(message);
+        return;
+    }
+    // The drag's cursor stays while the list holds the mouse.
+    ::SetCursor(Screen().Cursors(DragFeedbackCursor()));
+    message.Result = 1;
 }
 
 void TZvVertListView::EndPress()
@@ -896,11 +937,17 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
 {
     const TDispatchGuard guard(this);
     FMouseDown = false;
-    if (FDragCancelled) {
+    if (FDragging) {
+        const TPoint p = PointFromLParam(message.LParam);
+        EndItemDrag(KeysToShiftState(static_cast<unsigned>(message.WParam)), p.X, p.Y);
+        if (IsBeingDestroyed()) return;
+    } else if (FDragCancelled) {
+        // The release after a cancelled drag is neither a click nor a
+        // release the program hears of.
+        FPressedItem = nullptr;
         SetMouseCapture(false);
         return;
-    }
-    if (TListItem* item = FPressedItem) {
+    } else if (TListItem* item = FPressedItem) {
         FPressedItem = nullptr;
         {
             // The click below reports the selection once.
@@ -910,15 +957,18 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
         if (IsBeingDestroyed()) return;
         if (item->Index() >= 0) ButtonClick(item);
         if (IsBeingDestroyed()) return;
+        // A click handler may have deleted the item.
         if (item->Index() >= 0) item->MakeVisible(false);
     }
     InvalidateItemFrame(FHotItem);
-    Inherited(message);
+    if (!FDragCancelled) Inherited(message);
 }
 
 void TZvVertListView::WMRButtonDown(TMessage& message)
 {
     const TDispatchGuard guard(this);
+    CancelItemDrag();
+    if (IsBeingDestroyed()) return;
     EndPress();
     UpdateHotItemAtCursor();
     Inherited(message);
@@ -933,8 +983,24 @@ void TZvVertListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
 
 void TZvVertListView::MouseMove(TShiftState shift, int x, int y)
 {
+    const TDispatchGuard guard(this);
     TCustomZvListViewEx::MouseMove(shift, x, y);
     if (IsBeingDestroyed()) return;
+    // Past the threshold a press drags, also without DragEnabled: then the
+    // drag only keeps the release from clicking.
+    if (FMouseDown && !FDragging && FPressedItem &&
+        (std::abs(x - FDownPos.X) > kDragThreshold || std::abs(y - FDownPos.Y) > kDragThreshold))
+        StartItemDrag(shift);
+    if (FDragging && FDragEnabled) {
+        try {
+            DragItemMove(shift, x, y);
+        } catch (const Exception&) {
+            // A target that fails while it is asked ends the drag.
+            if (!IsBeingDestroyed()) CancelItemDrag();
+            return;
+        }
+        if (IsBeingDestroyed()) return;
+    }
     UpdateHotItem(x, y);
 }
 
@@ -947,6 +1013,377 @@ void TZvVertListView::KeyDown(std::uint16_t& key, TShiftState shift)
         return;
     }
     TCustomZvListViewEx::KeyDown(key, shift);
+}
+
+// ---- Item drag: the source ------------------------------------------------
+
+void TZvVertListView::StartItemDrag(TShiftState shift)
+{
+    FDragging = true;
+    FDragCopy = shift.Contains(ssCtrl);
+    SetDragCursor(FDragCopy ? crOutDragCopy : crOutDragMove);
+    FSavedCursor = ::GetCursor();
+    // The release ends the drag; it is no click.
+    TControlState state = ControlState();
+    state.Exclude(csClicked);
+    SetControlState(state);
+    // The pressed item no longer looks pressed.
+    InvalidateItemFrame(FHotItem);
+    WatchKeyboard();
+}
+
+void TZvVertListView::DragItemMove(TShiftState, int x, int y)
+{
+    // The previous target is asked first with the new point, so that a list
+    // the cursor has just left takes its marker away.
+    FDropAccepted = QueryDropTarget(FDropTarget, x, y);
+    if (IsBeingDestroyed()) return;
+    SetDropTarget(FindControl(WindowFromPoint(ClientToScreen({x, y}))));
+    if (FDropTarget) FDropAccepted = QueryDropTarget(FDropTarget, x, y);
+    if (IsBeingDestroyed()) return;
+    ShowCursor(DragFeedbackCursor());
+}
+
+bool TZvVertListView::QueryDropTarget(TWinControl* control, int x, int y)
+{
+    if (!control) return false;
+    const TPoint p = control->ScreenToClient(ClientToScreen({x, y}));
+    bool accept = true;
+    control->DragOver(this, p.X, p.Y, dsDragMove, accept);
+    return accept;
+}
+
+void TZvVertListView::SetDropTarget(TWinControl* target)
+{
+    if (target == FDropTarget) return;
+    if (FDropTarget && FDropTarget != FAutoScrollControl) FDropTarget->RemoveFreeNotification(this);
+    FDropTarget = target;
+    if (target) target->FreeNotification(this);
+}
+
+void TZvVertListView::ShowCursor(TCursor cursor)
+{
+    HCURSOR picture = Screen().Cursors(cursor);
+    if (::GetCursor() != picture) ::SetCursor(picture);
+}
+
+void TZvVertListView::UpdateDragMode(bool copy)
+{
+    FDragCopy = copy;
+    SetDragCursor(FDragCopy ? crOutDragCopy : crOutDragMove);
+    if (FDropAccepted) ShowCursor(DragCursor());
+}
+
+void TZvVertListView::EndItemDrag(TShiftState, int x, int y)
+{
+    const TDispatchGuard guard(this);
+    if (gKeyboardWatch.List == this) StopWatchingKeyboard();
+    FDragging = false;
+    TWinControl* target = FDropTarget;
+    auto* targetList = dynamic_cast<TZvVertListView*>(target);
+    // The target stays until the drop is over, also when a handler frees it.
+    std::optional<TDispatchGuard> targetGuard;
+    if (target) targetGuard.emplace(target);
+    const auto targetGone = [&] { return !target || target->IsBeingDestroyed(); };
+    if (FDragEnabled) {
+        if (FDropAccepted && target) {
+            const TPoint p = target->ScreenToClient(ClientToScreen({x, y}));
+            target->DragDrop(this, p.X, p.Y);
+            if (IsBeingDestroyed()) return;
+            DoEndDrag(targetGone() ? nullptr : target, x, y);
+            if (IsBeingDestroyed()) return;
+            if (targetList && !targetGone()) targetList->FDragPlaceIndex = -1;
+        } else {
+            DoEndDrag(nullptr, x, y);
+            if (IsBeingDestroyed()) return;
+            if (targetList && !targetGone()) targetList->ForgetDragPlace();
+        }
+    }
+    SetDropTarget(nullptr);
+    FDropAccepted = false;
+    if (FSavedCursor) ::SetCursor(FSavedCursor);
+}
+
+void TZvVertListView::CancelItemDrag()
+{
+    if (gKeyboardWatch.List == this) StopWatchingKeyboard();
+    if (!FDragging) return;
+    FPressedItem = nullptr;
+    FDropAccepted = false;
+    if (auto* targetList = dynamic_cast<TZvVertListView*>(FDropTarget)) targetList->FDragCancelled = true;
+    if (IsBeingDestroyed() || !HandleAllocated()) {
+        // A list on its way out ends the drag without telling anyone; the
+        // target only loses its marker.
+        FDragging = false;
+        if (auto* targetList = dynamic_cast<TZvVertListView*>(FDropTarget)) targetList->ForgetDragPlace();
+        SetDropTarget(nullptr);
+        return;
+    }
+    // Ended as a release at (0, 0) that nothing accepts: OnEndDrag without
+    // a target, the marker gone, the cursor back.
+    const TDispatchGuard guard(this);
+    Perform(WM_LBUTTONUP, 0, 0);
+    // The user's own release, still to come, is ignored.
+    FDragCancelled = true;
+}
+
+void TZvVertListView::DoEndDrag(TObject* target, int x, int y)
+{
+    const TDispatchGuard guard(this);
+    TCustomZvListViewEx::DoEndDrag(target, x, y);
+    if (IsBeingDestroyed()) return;
+    FScrollTimer->SetEnabled(false);
+    auto* targetList = dynamic_cast<TZvVertListView*>(target);
+    TListItem* dragged = FPressedItem;
+    if (!targetList || !dragged || dragged->Index() < 0) return;
+    const TDispatchGuard targetGuard(targetList);
+    TListItems& items = targetList->Items();
+    TListItem* copy = nullptr;
+    items.BeginUpdate();
+    try {
+        {
+            const TCountScope internal(targetList->FInternalChange);
+            copy = items.Insert(std::clamp(targetList->FDragPlaceIndex, 0, items.Count()));
+        }
+        CopyItem(copy, dragged);
+        if (!FDragCopy) {
+            SetHotItem(nullptr);
+            FPressedItem = nullptr;
+            dragged->Delete();
+        }
+    } catch (...) {
+        items.EndUpdate();
+        throw;
+    }
+    items.EndUpdate();
+    if (targetList->IsBeingDestroyed()) return;
+    targetList->ArrangeItems();
+    if (copy->Index() >= 0) copy->MakeVisible(false);
+    if (!FDragCopy && !IsBeingDestroyed()) ArrangeItems();
+}
+
+void TZvVertListView::CopyItem(TListItem* to, TListItem* from)
+{
+    // What the item shows and holds; what clicking it runs stays behind.
+    to->SetCaption(from->Caption());
+    to->SetData(from->Data());
+    to->SetImageIndex(from->ImageIndex());
+    to->SetOverlayIndex(from->OverlayIndex());
+    to->SetStateIndex(from->StateIndex());
+    to->SetSubItems(from->SubItems());
+}
+
+// The watch sees every key of the program while a drag runs: Ctrl switches
+// between moving and copying, Escape cancels and goes no further.
+bool TZvVertListView::KeyboardWatch(std::uint16_t key, bool down)
+{
+    TZvVertListView* list = gKeyboardWatch.List;
+    if (list && list->FDragging) {
+        if (key == VK_CONTROL) list->UpdateDragMode(down);
+        if (key == VK_ESCAPE) list->CancelItemDrag();
+    }
+    return gKeyboardWatch.List == nullptr;
+}
+
+void TZvVertListView::WatchKeyboard()
+{
+    StopWatchingKeyboard();
+    gKeyboardWatch.List = this;
+    gKeyboardWatch.Hook = SetKeyboardHook(&TZvVertListView::KeyboardWatch);
+}
+
+void TZvVertListView::StopWatchingKeyboard()
+{
+    if (gKeyboardWatch.Hook) UnhookWindowsHookEx(gKeyboardWatch.Hook);
+    gKeyboardWatch = {};
+}
+
+// ---- Item drag: the target ------------------------------------------------
+
+void TZvVertListView::DragOver(TObject* source, int x, int y, TDragState state, bool& accept)
+{
+    const TDispatchGuard guard(this);
+    accept = true;
+    if (OnDragOver) TCustomZvListViewEx::DragOver(source, x, y, state, accept);
+    if (IsBeingDestroyed()) return;
+    if (!accept) {
+        DrawDragPlace(true);
+        return;
+    }
+    if (state == dsDragLeave) {
+        DrawDragPlace(true);
+        accept = FDragPlaceIndex >= 0;
+        FDragPlaceIndex = -1;
+        FScrollTimer->SetEnabled(false);
+        return;
+    }
+    if (dynamic_cast<TZvVertListView*>(source)) {
+        // The hot item follows the cursor across a target list.
+        if (!FDragging) UpdateHotItem(x, y);
+        if (!FDragEnabled) accept = false;
+    } else {
+        // Other drags are taken only where a handler says so.
+        TCustomZvListViewEx::DragOver(source, x, y, state, accept);
+        if (IsBeingDestroyed()) return;
+    }
+    if (!accept) {
+        DrawDragPlace(true);
+        return;
+    }
+    DragScrollZones(dynamic_cast<TControl*>(source), x, y);
+    if (!ClientRect().Contains({x, y})) accept = false;
+    const int place = DropIndexAt(x, y);
+    FLastDropIndex = place;
+    accept = accept && place >= 0;
+    if (place == FDragPlaceIndex) return;
+    DrawDragPlace(true);
+    FDragPlaceIndex = place;
+    if (place != -1) DrawDragPlace(false);
+}
+
+void TZvVertListView::DragDrop(TObject* source, int x, int y)
+{
+    const TDispatchGuard guard(this);
+    DrawDragPlace(true);
+    TCustomZvListViewEx::DragDrop(source, x, y);
+    if (IsBeingDestroyed()) return;
+    // The place stays for the source's transfer, which forgets it.
+    FLastDropIndex = -1;
+}
+
+int TZvVertListView::DropIndexAt(int x, int y)
+{
+    if (!ClientRect().Contains({x, y})) return -1;
+    const int count = Items().Count();
+    if (count == 0) return 0;
+    for (int i = 0; i < count; ++i) {
+        const TRect bounds = ItemRect(Items()[i], drBounds);
+        if (bounds.Top > y) return i;
+        if (y < bounds.Bottom) return -1;
+    }
+    return IsItemVisible(Items()[count - 1], false) ? count : -1;
+}
+
+void TZvVertListView::PaintAfterItems()
+{
+    if (FDragPlaceIndex >= 0) DrawDragPlace(false);
+}
+
+int TZvVertListView::DragPlaceY()
+{
+    int y = FDragPlaceIndex * (FItemHeight + kGap) - FOrigin.Y;
+    // For a place after an item, the middle of the gap below its bounds.
+    if (FDragPlaceIndex != 0 && y > 0) y -= FItemTopOffset;
+    return std::min(y, ClientHeight() - 2);
+}
+
+int TZvVertListView::DragPlaceSpan() const
+{
+    const int span = FMargin - (ViewStyle() == vsSmallIcon && FSelectionType == stExpanded ? 4 : 0);
+    return std::min(span, 4);
+}
+
+void TZvVertListView::DrawDragPlace(bool erase)
+{
+    const int place = FDragPlaceIndex;
+    if (place == -1) return;
+    TWindowDrawingScope drawing(*this);
+    if (!drawing.CanDraw()) return;
+    const int count = Items().Count();
+    const bool atTop = count == 0 || place == 0;
+    const bool atBottom = count > 0 && place == count;
+    const int y = DragPlaceY();
+    const int span = DragPlaceSpan();
+    const int right = ClientWidth() - 2;
+    TCanvas& canvas = Canvas();
+    if (erase) {
+        PaintBackground({2, y - span, right, y + span});
+        // Frames reaching into the gap come back with the next paint.
+        for (TListItem* item : {FSunkSelected ? Selected() : nullptr, FHotItem})
+            if (item && (item->Index() == place || item->Index() == place - 1)) InvalidateItemFrame(item);
+        return;
+    }
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetColor(FDragPlaceColor);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(FDragPlaceColor);
+    // Triangles at both ends; at the top place they point only down from
+    // the line, after the last item only up.
+    const auto arrow = [&](int x, int tipX) {
+        const TPoint points[] = {{x, atTop ? y : y - span}, {x, atBottom ? y : y + span}, {tipX, y}};
+        canvas.Polygon(points);
+    };
+    arrow(2, 2 + kArrowLength);
+    arrow(right, right - kArrowLength);
+    canvas.MoveTo(2, y);
+    canvas.LineTo(right, y);
+}
+
+void TZvVertListView::ForgetDragPlace()
+{
+    DrawDragPlace(true);
+    FDragPlaceIndex = -1;
+    FLastDropIndex = -1;
+    FScrollTimer->SetEnabled(false);
+}
+
+// ---- Caption editing ------------------------------------------------------
+
+void TZvVertListView::BeginLabelEdit(const TNMLVDispInfo& edit)
+{
+    FEditSized = false;
+    FEditHandle = reinterpret_cast<HWND>(Perform(LVM_GETEDITCONTROL));
+    if (edit.Item < 0 || edit.Item >= Items().Count()) return;
+    FEditItem = Items()[edit.Item];
+    const TRect label = ItemRect(FEditItem, drLabel);
+    FEditPos = {label.Left + (ViewStyle() == vsSmallIcon ? 3 : 0), label.Top};
+    ++FInternalChange;
+    if (FEditHandle) {
+        FEditOldWndProc = SetWindowProc(FEditHandle, [this](TMessage& message) { EditWndProc(message); });
+    }
+}
+
+void TZvVertListView::EndLabelEdit()
+{
+    if (!FEditItem && !FEditHandle) return;
+    FEditItem = nullptr;
+    if (FEditHandle && IsWindow(FEditHandle)) SetWindowProc(FEditHandle, FEditOldWndProc);
+    FEditHandle = nullptr;
+    FEditOldWndProc = nullptr;
+    --FInternalChange;
+}
+
+void TZvVertListView::EditWndProc(TMessage& message)
+{
+    const TWindowProc previous = FEditOldWndProc;
+    if (message.Msg == WM_WINDOWPOSCHANGING) {
+        auto& pos = *reinterpret_cast<TWindowPos*>(message.LParam);
+        const int width = ClientWidth();
+        if (ViewStyle() == vsSmallIcon) {
+            pos.X = FEditPos.X;
+            pos.CX = width - 10 - FEditPos.X;
+            pos.Y = FEditPos.Y;
+            pos.CY = FLineHeight + 4;
+        } else {
+            pos.X = width >= 2 * kCaptionInset ? kCaptionInset : 0;
+            pos.CX = width >= 2 * kCaptionInset ? width - 2 * kCaptionInset : width;
+            pos.Y = FEditPos.Y - 2;
+            if (FEditSized) {
+                const auto lines = static_cast<int>(SendMessage(FEditHandle, EM_GETLINECOUNT));
+                pos.CY = std::min(FLineHeight * lines + 4, ClientHeight() - pos.Y);
+            }
+        }
+        pos.Flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+        CallWindowProc(previous, message);
+        return;
+    }
+    CallWindowProc(previous, message);
+    if (message.Msg == EM_SETSEL && FEditHandle) {
+        // The editor has its text: now it may take its full size.
+        FEditSized = true;
+        SetWindowPos(FEditHandle, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 TZvVertListView* FindVertListView(TControl* control)

@@ -3,6 +3,8 @@
 #include "pack/common/Version.h"
 #include "pack/outbar/ListViewEx.h"
 #include "platform/controls/WheelAccumulator.h"
+#include "platform/core/Cursor.h"
+#include "platform/core/Window.h"
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +100,19 @@ public:
     // Makes `item` the selected and focused item, if it is not already.
     void SelectItem(TListItem* item);
 
+    // Ends a running item drag without a drop; the release that follows is
+    // no click.
+    void CancelItemDrag();
+    // Whether an item of this list is being dragged.
+    bool ItemDragging() const { return FDragging; }
+    // The place (the index an item dropped here would take) the marker
+    // shows, or -1.
+    int DragPlaceIndex() const { return FDragPlaceIndex; }
+    // The place an item dropped at a client point would take: before the
+    // first item whose top lies below the point, or after the last one
+    // while that is fully shown; -1 over an item or outside.
+    int DropIndexAt(int x, int y);
+
     // Scrolling by one slot, as the arrow buttons do; up stops at the origin.
     void ScrollDownStep();
     void ScrollUpStep();
@@ -136,6 +151,10 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
     void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+    void DragDrop(TObject* source, int x, int y) override;
+    // Moves or copies the dragged item into a target icon list.
+    void DoEndDrag(TObject* target, int x, int y) override;
+    void PaintAfterItems() override;
 
 private:
     bool Designing() const { return ComponentState().Contains(csDesigning); }
@@ -162,6 +181,7 @@ private:
     void WMLButtonUp(TMessage& message);
     void WMRButtonDown(TMessage& message);
     void WMCancelMode(TMessage& message);
+    void WMSetCursor(TMessage& message);
     void WMCaptureChanged(TMessage& message);
     // Forgets a press of the left button without clicking.
     void EndPress();
@@ -194,6 +214,32 @@ private:
     void UpdateHotItem(int x, int y);
     void UpdateHotItemAtCursor();
     void HotTimerTick();
+
+    // Item drag, the source's side: the list holds the mouse, asks the
+    // control under it on every move and drops or cancels itself.
+    void StartItemDrag(TShiftState shift);
+    void DragItemMove(TShiftState shift, int x, int y);
+    void EndItemDrag(TShiftState shift, int x, int y);
+    void UpdateDragMode(bool copy);
+    bool QueryDropTarget(TWinControl* control, int x, int y);
+    void SetDropTarget(TWinControl* target);
+    void ShowCursor(TCursor cursor);
+    TCursor DragFeedbackCursor() const { return FDropAccepted ? DragCursor() : crNoDrop; }
+    static bool KeyboardWatch(std::uint16_t key, bool down);
+    void WatchKeyboard();
+    static void StopWatchingKeyboard();
+    static void CopyItem(TListItem* to, TListItem* from);
+
+    // The drop place marker, the target's side.
+    void DrawDragPlace(bool erase);
+    int DragPlaceY();
+    int DragPlaceSpan() const;
+    void ForgetDragPlace();
+
+    // Caption editing: the editor spans the list's width.
+    void BeginLabelEdit(const TNMLVDispInfo& edit);
+    void EndLabelEdit();
+    void EditWndProc(TMessage& message);
 
     // Drag auto-scrolling.
     void DragScrollZones(TControl* source, int x, int y);
@@ -237,8 +283,19 @@ private:
     bool FMouseDown = false;
     TPoint FDownPos;
     bool FDragging = false;
+    bool FDragCopy = false;
     bool FDragCancelled = false;
+    TWinControl* FDropTarget = nullptr;
+    bool FDropAccepted = false;
+    HCURSOR FSavedCursor = nullptr;
     int FDragPlaceIndex = -1;
+    int FLastDropIndex = -1;
+
+    HWND FEditHandle = nullptr;
+    TListItem* FEditItem = nullptr;
+    TWindowProc FEditOldWndProc;
+    TPoint FEditPos;
+    bool FEditSized = false;
 };
 
 // The first child control of `control` that is a vertical list view, or null.

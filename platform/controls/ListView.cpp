@@ -775,29 +775,30 @@ void TCustomListView::LVMEditLabel(TMessage& message)
     }
     TListItem* item = FItems->Item(index);
     FinishEdit(true);
-    if (FReadOnly || item->FIndex < 0) return;
-    TNMLVDispInfo begin{LVN_BEGINLABELEDIT, index, item->Caption(), true};
-    if (Notify(&begin) != 0) {
-        // Refused: the end that pairs with this begin, as cancelled.
-        TNMLVDispInfo end{LVN_ENDLABELEDIT, index, item->Caption(), false};
-        Notify(&end);
-        return;
-    }
-    if (item->FIndex < 0) return;
+    if (FReadOnly || item->FIndex < 0 || IsBeingDestroyed()) return;
+    // The editor exists, hidden, when the begin is announced, so that the
+    // one who hears of it can reach its window (LVM_GETEDITCONTROL).
     FPendingEdit = nullptr;
     auto* editor = new TListViewEditor(this);
     editor->SetVisible(false);
     editor->SetParent(this);
     editor->SetFont(Font());
     editor->SetText(item->Caption());
+    editor->HandleNeeded();
     FEditor = editor;
     FEditItem = item;
+    TNMLVDispInfo begin{LVN_BEGINLABELEDIT, index, item->Caption(), true};
+    if (Notify(&begin) != 0 || item->FIndex < 0) {
+        // Refused: the end that pairs with this begin, as cancelled.
+        FinishEdit(false);
+        return;
+    }
     PlaceEditor();
     editor->Show();
     const HWND handle = editor->Handle();
     SendMessage(handle, EM_SETSEL, 0, -1);
-    if (editor->CanFocus()) editor->SetFocus();
-    message.Result = reinterpret_cast<std::intptr_t>(FEditor ? handle : nullptr);
+    if (FEditor == editor && editor->CanFocus()) editor->SetFocus();
+    message.Result = reinterpret_cast<std::intptr_t>(FEditor == editor ? handle : nullptr);
 }
 
 void TCustomListView::PlaceEditor()

@@ -1,6 +1,7 @@
 #include "platform/graphics/DeviceContext.h"
 
 #include <algorithm>
+#include <vector>
 
 TPixel ApplyRop2(TRop2 rop, TPixel pen, TPixel dest)
 {
@@ -302,6 +303,10 @@ void TDeviceContext::StretchBlt(const TRect& dest, const TDeviceContext& source,
     // anyway so that it stays correct.
     const TSurface snapshot = &from == FSurface ? from : TSurface();
     const TSurface& in = &from == FSurface ? snapshot : from;
+    // The source column of every target column, worked out once.
+    std::vector<int> columns(static_cast<std::size_t>(dest.Width()));
+    for (int i = 0; i < dest.Width(); ++i)
+        columns[static_cast<std::size_t>(i)] = s.X + static_cast<int>(static_cast<long long>(i) * src.Width() / dest.Width());
     for (const auto& v : VisibleRects()) {
         const TRect area = Intersection(v, target);
         for (int ty = area.Top; ty < area.Bottom; ++ty) {
@@ -309,10 +314,9 @@ void TDeviceContext::StretchBlt(const TRect& dest, const TDeviceContext& source,
             if (sy < 0 || sy >= in.Height()) continue;
             const TPixel* inRow = in.Row(sy);
             TPixel* out = FSurface->Row(ty);
-            for (int tx = area.Left; tx < area.Right; ++tx) {
-                const int sx = s.X + static_cast<int>(static_cast<long long>(tx - d.X) * src.Width() / dest.Width());
-                if (sx >= 0 && sx < in.Width()) out[tx] = inRow[sx];
-            }
+            const int* column = columns.data() + (area.Left - d.X);
+            for (int tx = area.Left; tx < area.Right; ++tx, ++column)
+                if (*column >= 0 && *column < in.Width()) out[tx] = inRow[*column];
         }
     }
 }

@@ -112,19 +112,18 @@ void TImageList::DrawCropped(HDC dc, int x, int y, int width, int height, int in
     width = std::min(width, FWidth);
     height = std::min(height, FHeight);
     for (int row = 0; row < height; ++row) {
-        // Runs of opaque pixels become single spans, so the clip is consulted
-        // per run rather than per pixel.
+        // Each run of opaque pixels is copied as one span, so the clip is
+        // consulted per run rather than per pixel.
+        const std::size_t rowStart = static_cast<std::size_t>(row) * FWidth;
         int col = 0;
         while (col < width) {
-            const std::size_t rowStart = static_cast<std::size_t>(row) * FWidth;
             if (!image.Opaque[rowStart + col]) {
                 ++col;
                 continue;
             }
-            int end = col;
-            TPixel p = image.Pixels.Pixel(col, row);
-            while (end < width && image.Opaque[rowStart + end] && image.Pixels.Pixel(end, row) == p) ++end;
-            dc->FillRect({x + col, y + row, x + end, y + row + 1}, RGBFromPixel(p));
+            int end = col + 1;
+            while (end < width && image.Opaque[rowStart + end]) ++end;
+            dc->FillRectWithRow({x + col, y + row, x + end, y + row + 1}, image.Pixels.Row(row) + col);
             col = end;
         }
     }
