@@ -2,6 +2,7 @@
 
 #include "pack/outbar/GroupSwitchAnimation.h"
 #include "pack/outbar/OutBarStrings.h"
+#include "pack/outbar/OutBarUnit.h"
 #include "platform/app/Application.h"
 #include "platform/app/Timer.h"
 #include "platform/base/Exception.h"
@@ -14,7 +15,6 @@
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -24,13 +24,6 @@ namespace {
 constexpr unsigned kHoverTimer = 1;
 constexpr unsigned kHoverInterval = 100;
 constexpr unsigned kDragOverInterval = 500;
-
-std::string FormatRange(const char* format, int low, int high)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, low, high);
-    return text;
-}
 
 }  // namespace
 
@@ -521,7 +514,7 @@ void TCustomZvGroupBar::SetActiveGroupIndex(int value)
     }
     TZvOutBarGroup* oldGroup = ActiveGroup();
     if (value < 0 || value >= GroupCount())
-        throw Exception(FormatRange(SInvalidActiveGroupIndex, 0, GroupCount() - 1));
+        RaiseErrorFmt(SInvalidActiveGroupIndex, 0, GroupCount() - 1);
     TZvOutBarGroup* newGroup = Groups(value);
     const TRect oldPage = GetPageRect();
     const bool forward = value > FActiveGroupIndex;
@@ -604,7 +597,7 @@ void TCustomZvGroupBar::SetHotTrack(bool value)
 
 void TCustomZvGroupBar::SetButtonSpace(int value)
 {
-    if (value < 0) throw Exception(SInvalidPropertyValue);
+    if (value < 0) RaiseError(SInvalidPropertyValue);
     if (value == FButtonSpace) return;
     FButtonSpace = value;
     UpdateActivePage();

@@ -2,13 +2,15 @@
 
 #include "pack/outbar/OutBarClasses.h"
 #include "pack/outbar/OutBarStrings.h"
+#include "platform/app/Application.h"
+#include "platform/app/Shell.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Screen.h"
 
 HCURSOR LoadCursorResource(std::string_view name)
 {
     HCURSOR cursor = LoadCursor(name);
-    if (!cursor) throw Exception(SErrorLoadingCursor);
+    if (!cursor) RaiseError(SErrorLoadingCursor);
     return cursor;
 }
 
@@ -19,4 +21,14 @@ void InitializeOutBarUnit()
     // Replaces the platform's own no-drop picture everywhere in the program.
     Screen().SetCursors(crNoDrop, LoadCursorResource("OUTNODROP"));
     RegisterOutBarClasses();
+}
+
+void RaiseError(const std::string& message)
+{
+    throw Exception(message);
+}
+
+void ShellOpen(const std::string& fileName)
+{
+    ShellExecute(Application ? Application->Handle() : nullptr, "", fileName, "", "", SW_SHOW);
 }

@@ -3,6 +3,8 @@
 #include "platform/controls/Control.h"
 #include "platform/core/Cursor.h"
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 // The screen cursors of item drags.
@@ -17,3 +19,18 @@ HCURSOR LoadCursorResource(std::string_view name);
 // no-drop cursor) in the screen's registry, and the pack's classes known to
 // form reading. Must run before any form holding these controls is read.
 void InitializeOutBarUnit();
+
+// Raises the pack's errors: an Exception with the message, formatted first
+// with printf-style arguments in the second form.
+[[noreturn]] void RaiseError(const std::string& message);
+template <typename... Args>
+[[noreturn]] void RaiseErrorFmt(const char* format, Args... args)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, format, args...);
+    RaiseError(message);
+}
+
+// Opens a file, folder or address with the desktop's default program, the
+// way a link is followed.
+void ShellOpen(const std::string& fileName);

@@ -115,7 +115,7 @@ TImageList* TZvVertListView::ViewImages() const
 void TZvVertListView::SetViewStyle(TViewStyle value)
 {
     if (value == ViewStyle()) return;
-    if (value != vsIcon && value != vsSmallIcon) throw Exception(SInvalidViewStyle);
+    if (value != vsIcon && value != vsSmallIcon) RaiseError(SInvalidViewStyle);
     FOrigin = {};
     TCustomZvListViewEx::SetViewStyle(value);
 }

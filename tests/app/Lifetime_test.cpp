@@ -224,6 +224,19 @@ public:
         return ShortcutList()->ClientToScreen(Centre(item->DisplayRect(drIcon)));
     }
 
+    // Drags shortcut `index` by the mouse to the gap above shortcut `place`
+    // and drops it there.
+    void DragShortcut(int index, int place)
+    {
+        TZvVertListView* list = ShortcutList();
+        const TPoint from = ShortcutAt(index);
+        const TPoint to = list->ClientToScreen({50, list->Items()[place]->DisplayRect(drBounds).Top - 3});
+        Down(from);
+        Move({from.X, from.Y + 10});
+        Move(to);
+        Up(to);
+    }
+
     void OpenGroupBarPage()
     {
         ClickAt(ButtonAt(Form->ZvGroupBar2, 2));
@@ -598,6 +611,37 @@ const std::vector<Event>& Events()
                  t.FreeVictim();
              };
              t.ClickAt(t.ShortcutAt(1), mbRight);
+         },
+         kShortcutVictims},
+        {"ShortcutDragOver", "drag a shortcut within its list; the list's OnDragOver frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnDragOver = [&t](TObject*, TObject*, int, int, TDragState, bool& accept) {
+                 accept = true;
+                 t.FreeVictim();
+             };
+             t.DragShortcut(0, 2);
+         },
+         kShortcutVictims},
+        {"ShortcutDragDrop", "drag a shortcut within its list and drop it; OnDragDrop frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnDragDrop = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
+             t.DragShortcut(0, 2);
+         },
+         kShortcutVictims},
+        {"ShortcutEndDrag", "drag a shortcut within its list and drop it; OnEndDrag frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnEndDrag = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
+             t.DragShortcut(1, 0);
+         },
+         kShortcutVictims},
+        {"ShortcutDragCancelled", "drag a shortcut, Escape; OnEndDrag (no target) frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnEndDrag = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
+             const TPoint from = t.ShortcutAt(0);
+             t.Down(from);
+             t.Move({from.X, from.Y + 10});
+             t.TapKey(VK_ESCAPE);
+             t.Up({from.X, from.Y + 10});
          },
          kShortcutVictims},
         {"HeldScrollArrow", "press the icon list's down arrow and hold it; a TTimer on the form frees; release",

@@ -7,8 +7,13 @@
 #include "platform/core/Input.h"
 #include "platform/core/Keys.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -354,4 +359,42 @@ TEST_F(VertListInteraction, EveryLookMatchesAFullRepaint)
                     Advance(20);
                     check("left");
                 }
+}
+
+// Commands and parameters reach the program that opens them as exactly one
+// argument each: a stand-in opener first in PATH writes what it got.
+TEST_F(VertListInteraction, ItemCommandsReachTheOpenerAsOneArgumentEach)
+{
+    const std::string dir = testing::TempDir() + "zv-opener-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string out = dir + "/arguments";
+    for (const char* name : {"xdg-open", "opener"}) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"[$a]\"; done > \"" << out << ".tmp\"\nmv \""
+                            << out << ".tmp\" \"" << out << "\"\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    const auto opened = [&](const std::string& command, const std::string& parameters) {
+        std::filesystem::remove(out);
+        TZvVertListView* list = MakeList(1);
+        auto* item = dynamic_cast<TZvVertListItem*>(list->Items()[0]);
+        item->SetCommand(command);
+        item->SetParameters(parameters);
+        Click(list, IconCentre(item).X, IconCentre(item).Y);
+        FForm->Free();
+        // The opener runs on its own; wait for what it wrote.
+        for (int i = 0; i < 400 && !std::filesystem::exists(out); ++i) usleep(5000);
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(opened("-rf --help", ""), (std::vector<std::string>{"[./-rf --help]"}));
+    EXPECT_EQ(opened("a;b $(touch x) \"q\" `id`", ""), (std::vector<std::string>{"[a;b $(touch x) \"q\" `id`]"}));
+    EXPECT_EQ(opened(dir + "/opener", "-x \"two words\" ; $(id) \"say \"\"hi\"\"\""),
+              (std::vector<std::string>{"[-x]", "[two words]", "[;]", "[$(id)]", "[say \"hi\"]"}));
+    setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::remove_all(dir);
 }

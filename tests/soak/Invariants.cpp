@@ -340,6 +340,11 @@ void NoIconPressed(const std::vector<TZvVertListView*>& lists, TViolations& out)
         if (list->PressedItem())
             out.push_back({"no button pressed", ControlName(list) + ": item '" + list->PressedItem()->Caption() +
                                                     "' stays pressed with every mouse button up"});
+        if (list->ItemDragging())
+            out.push_back({"no button pressed", ControlName(list) + ": an item drag goes on with every mouse button up"});
+        if (list->DragPlaceIndex() >= 0)
+            out.push_back({"no button pressed", ControlName(list) + ": the drop place marker stays with no drag "
+                                                                    "running"});
         for (TZvScrollButton* arrow : {list->ScrollUpButton(), list->ScrollDownButton()})
             if (arrow->Pressed() || arrow->Repeating())
                 out.push_back({"no button pressed", ControlName(list) + ": an arrow button stays held with every "

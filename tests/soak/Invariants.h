@@ -76,8 +76,9 @@ void NoButtonHot(const std::vector<TCustomZvGroupBar*>& bars, TViolations& out);
 // For each icon list: its hot item is one of its items, and its arrow
 // buttons show exactly where items are hidden and there is room for them.
 void IconListsConsistent(const std::vector<TZvVertListView*>& lists, TViolations& out);
-// No list shows an item pressed and no arrow repeats (checked with every
-// mouse button up), and no list keeps a hot item (checked on the lists the
+// No list shows an item pressed or a drop place, drags an item, or has an
+// arrow repeating (checked with every mouse button up), and no list keeps a
+// hot item (checked on the lists the
 // pointer has been off longer than the hot timer's interval).
 void NoIconPressed(const std::vector<TZvVertListView*>& lists, TViolations& out);
 void NoIconHot(const std::vector<TZvVertListView*>& lists, TViolations& out);

@@ -2,6 +2,7 @@
 
 #include "platform/base/Stream.h"
 #include "platform/controls/WinControl.h"
+#include "platform/core/Cursor.h"
 #include "platform/core/Input.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/PngWriter.h"
@@ -173,9 +174,36 @@ std::string AppFixture::DifferenceFromFullRepaint(TCustomForm* form)
 
 std::string AppFixture::Screenshot(TCustomForm* form, const std::string& name)
 {
+    return WriteScreenshot(*form->Handle()->Surface(), name);
+}
+
+std::string AppFixture::ScreenshotWithCursor(TCustomForm* form, const std::string& name)
+{
+    TSurface shot = *form->Handle()->Surface();
+    HCURSOR cursor = GetCursor();
+    if (cursor && cursor->Shape == TCursorImage::Custom) {
+        const TPoint pointer = GetCursorPos(), window = GetWindowRect(form->Handle()).TopLeft();
+        const TPoint at{pointer.X - window.X - cursor->HotSpot.X, pointer.Y - window.Y - cursor->HotSpot.Y};
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const TPoint p{at.X + x, at.Y + y};
+                if (!shot.BoundsRect().Contains(p)) continue;
+                switch (cursor->Pixels[static_cast<std::size_t>(y * 32 + x)]) {
+                case TCursorImage::Black: shot.SetPixel(p.X, p.Y, 0x000000); break;
+                case TCursorImage::White: shot.SetPixel(p.X, p.Y, 0xFFFFFF); break;
+                case TCursorImage::Inverted: shot.SetPixel(p.X, p.Y, shot.Pixel(p.X, p.Y) ^ 0xFFFFFF); break;
+                default: break;
+                }
+            }
+    }
+    return WriteScreenshot(shot, name);
+}
+
+std::string AppFixture::WriteScreenshot(const TSurface& surface, const std::string& name)
+{
     std::filesystem::create_directories(ZV_TEST_OUTPUT_DIR);
     const std::string path = std::string(ZV_TEST_OUTPUT_DIR) + "/" + name + ".png";
     TFileStream stream(path, TFileMode::fmCreate);
-    WritePng(*form->Handle()->Surface(), stream);
+    WritePng(surface, stream);
     return path;
 }

@@ -49,6 +49,9 @@ protected:
     // Writes the form's window to a PNG under the test output folder and
     // returns the path.
     std::string Screenshot(TCustomForm* form, const std::string& name);
+    // The same with the mouse pointer drawn where it is, when it is one of
+    // the program's own pictures (drag cursors and the like).
+    std::string ScreenshotWithCursor(TCustomForm* form, const std::string& name);
 
     TManualClock& Clock() { return *FClock; }
     THeadlessBackend& Display() { return FBackend; }
@@ -56,6 +59,7 @@ protected:
 
 private:
     TPoint ScreenPoint(TControl* control, int x, int y);
+    static std::string WriteScreenshot(const TSurface& surface, const std::string& name);
 
     THeadlessBackend FBackend;
     TManualClock* FClock = nullptr;
