@@ -547,8 +547,9 @@ void TZvVertListView::StartAutoScroll(TControl* source, int x, TZvScrollButton* 
 
 void TZvVertListView::AutoScrollTick()
 {
-    // Whichever way the drag ended, the scrolling ends with it.
-    if (!FDragging && !TDragManager::Source()) {
+    // Whichever way the drag ended (an item drag of any list, or one of the
+    // platform's), the scrolling ends with it.
+    if (!gKeyboardWatch.List && !TDragManager::Source()) {
         FScrollTimer->SetEnabled(false);
         return;
     }

@@ -363,3 +363,24 @@ TEST_F(VertListDrag, TheCaptionEditorSpansTheList)
         FForm->Free();
     }
 }
+
+TEST_F(VertListDrag, AnotherListScrollsUnderADragRestingAtItsEdge)
+{
+    TZvVertListView* source = MakeList(2);
+    auto* target = new TZvVertListView(FForm);
+    target->SetBorderStyle(bsNone);
+    target->SetParent(FForm);
+    target->SetBounds(120, 0, 80, 200);
+    target->SetLargeImages(FLarge);
+    AddItems(target, 8);
+    Settle();
+    StartDrag(source, 0);
+    MoveTo(target, 40, 195);
+    Advance(400);
+    EXPECT_EQ(Origin(target).Y, 2 * (target->ItemHeight() + 10));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    TapKey(VK_ESCAPE);
+    Release(target, 40, 195);
+    Advance(400);
+    EXPECT_EQ(Origin(target).Y, 2 * (target->ItemHeight() + 10));
+}
