@@ -384,3 +384,37 @@ TEST_F(VertListDrag, AnotherListScrollsUnderADragRestingAtItsEdge)
     Advance(400);
     EXPECT_EQ(Origin(target).Y, 2 * (target->ItemHeight() + 10));
 }
+
+TEST_F(VertListDrag, CancelModeEndsADragWithoutADrop)
+{
+    TZvVertListView* list = MakeList(3);
+    std::vector<TObject*> ended;
+    list->OnEndDrag = [&](TObject*, TObject* target, int, int) { ended.push_back(target); };
+    StartDrag(list, 0);
+    const TPoint gap = GapPoint(list, 2);
+    MoveTo(list, gap.X, gap.Y);
+    ASSERT_EQ(list->DragPlaceIndex(), 2);
+    list->Perform(WM_CANCELMODE);
+    EXPECT_FALSE(list->ItemDragging());
+    EXPECT_EQ(ended, (std::vector<TObject*>{nullptr}));
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"Item 0", "Item 1", "Item 2"}));
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    Release(list, gap.X, gap.Y);
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"Item 0", "Item 1", "Item 2"}));
+}
+
+TEST_F(VertListDrag, ScrollingEndsAnEditWithoutSavingIt)
+{
+    TZvVertListView* list = MakeList(8);
+    TListItem* item = list->Items()[1];
+    ASSERT_TRUE(item->EditCaption());
+    Type("Changed");
+    // While the editor is open, new items wait for their place.
+    const TPoint before = list->Items()[7]->Position();
+    list->Items().Insert(0)->SetCaption("New");
+    EXPECT_EQ(list->Items()[8]->Position(), before);
+    list->ScrollDownStep();
+    EXPECT_EQ(list->Perform(LVM_GETEDITCONTROL), 0);
+    EXPECT_EQ(item->Caption(), "Item 1");
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}

@@ -398,3 +398,14 @@ TEST_F(VertListInteraction, ItemCommandsReachTheOpenerAsOneArgumentEach)
     setenv("PATH", oldPath.c_str(), 1);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(VertListInteraction, AClickHandlerMayDeleteTheClickedItem)
+{
+    TZvVertListView* list = MakeList(3);
+    list->OnButtonClick = [](TObject*, TListItem* item) { item->Delete(); };
+    Click(list, IconCentre(list->Items()[1]).X, IconCentre(list->Items()[1]).Y);
+    ASSERT_EQ(list->Items().Count(), 2);
+    EXPECT_EQ(list->Items()[1]->Caption(), "Item 2");
+    EXPECT_EQ(list->HotItem(), nullptr);
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}
