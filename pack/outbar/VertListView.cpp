@@ -46,6 +46,24 @@ bool IsScrollKey(std::uint16_t key)
 
 }  // namespace
 
+class TZvVertListView::TItemWatch {
+public:
+    TItemWatch(TZvVertListView* list, TListItem* item) : FList(list), FItem(item)
+    {
+        FList->FWatchedItems.push_back(&FItem);
+    }
+    ~TItemWatch() { std::erase(FList->FWatchedItems, &FItem); }
+    TItemWatch(const TItemWatch&) = delete;
+    TItemWatch& operator=(const TItemWatch&) = delete;
+
+    // The item, or null once it was deleted.
+    TListItem* Item() const { return FItem; }
+
+private:
+    TZvVertListView* FList;
+    TListItem* FItem;
+};
+
 TRect ShrinkToImage(const TRect& icon, TSize image)
 {
     const int dx = (icon.Width() - image.cx) / 2 - 1;
@@ -419,6 +437,8 @@ void TZvVertListView::ForgetItem(TListItem* item)
     }
     if (item == FLastSelected) FLastSelected = nullptr;
     if (item == FPressedItem) FPressedItem = nullptr;
+    for (TListItem** watched : FWatchedItems)
+        if (*watched == item) *watched = nullptr;
 }
 
 void TZvVertListView::LVMDeleteItem(TMessage& message)
@@ -845,8 +865,9 @@ void TZvVertListView::EndPress()
 void TZvVertListView::SelectItem(TListItem* item)
 {
     if (!item || item == Selected()) return;
+    const TItemWatch watch(this, item);
     item->SetSelected(true);
-    if (item->Index() >= 0) item->SetFocused(true);
+    if (watch.Item()) item->SetFocused(true);
 }
 
 void TZvVertListView::ItemChanged(const TNMListView& change)
@@ -865,8 +886,9 @@ void TZvVertListView::ItemChanged(const TNMListView& change)
         // Only a real gain clicks: the focus moving off a selected item, or
         // its caption changing, is no click.
         if (!was && item != FLastSelected) {
+            const TItemWatch watch(this, item);
             ButtonClick(item);
-            if (IsBeingDestroyed() || item->Index() < 0) return;
+            if (IsBeingDestroyed() || !watch.Item()) return;
         }
         if (FSunkSelected) InvalidateItemFrame(item);
         InvalidateItemFrame(FHotItem);
@@ -882,10 +904,13 @@ void TZvVertListView::ButtonClick(TListItem* item)
     auto* listItem = dynamic_cast<TZvVertListItem*>(item);
     if (!listItem) throw EInvalidCast();
     const TDispatchGuard guard(this);
+    // A handler may delete the item; the later events are then not told of
+    // an item that is gone.
+    const TItemWatch watch(this, item);
     ExecuteItem(listItem);
-    if (IsBeingDestroyed()) return;
-    if (listItem->Index() >= 0 && listItem->OnItemClick) listItem->OnItemClick(this);
-    if (IsBeingDestroyed()) return;
+    if (IsBeingDestroyed() || !watch.Item()) return;
+    if (listItem->OnItemClick) listItem->OnItemClick(this);
+    if (IsBeingDestroyed() || !watch.Item()) return;
     if (OnButtonClick) OnButtonClick(this, item);
 }
 
@@ -940,7 +965,13 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
     FMouseDown = false;
     if (FDragging) {
         const TPoint p = PointFromLParam(message.LParam);
-        EndItemDrag(KeysToShiftState(static_cast<unsigned>(message.WParam)), p.X, p.Y);
+        try {
+            EndItemDrag(KeysToShiftState(static_cast<unsigned>(message.WParam)), p.X, p.Y);
+        } catch (...) {
+            // A failing drop still lets go of the mouse.
+            if (!IsBeingDestroyed()) SetMouseCapture(false);
+            throw;
+        }
         if (IsBeingDestroyed()) return;
     } else if (FDragCancelled) {
         // The release after a cancelled drag is neither a click nor a
@@ -948,18 +979,18 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
         FPressedItem = nullptr;
         SetMouseCapture(false);
         return;
-    } else if (TListItem* item = FPressedItem) {
+    } else if (FPressedItem) {
+        const TItemWatch watch(this, FPressedItem);
         FPressedItem = nullptr;
         {
             // The click below reports the selection once.
             const TCountScope internal(FInternalChange);
-            SelectItem(item);
+            SelectItem(watch.Item());
         }
         if (IsBeingDestroyed()) return;
-        if (item->Index() >= 0) ButtonClick(item);
+        if (watch.Item()) ButtonClick(watch.Item());
         if (IsBeingDestroyed()) return;
-        // A click handler may have deleted the item.
-        if (item->Index() >= 0) item->MakeVisible(false);
+        if (watch.Item()) watch.Item()->MakeVisible(false);
     }
     InvalidateItemFrame(FHotItem);
     if (!FDragCancelled) Inherited(message);
@@ -1086,23 +1117,38 @@ void TZvVertListView::EndItemDrag(TShiftState, int x, int y)
     std::optional<TDispatchGuard> targetGuard;
     if (target) targetGuard.emplace(target);
     const auto targetGone = [&] { return !target || target->IsBeingDestroyed(); };
-    if (FDragEnabled) {
-        if (FDropAccepted && target) {
-            const TPoint p = target->ScreenToClient(ClientToScreen({x, y}));
-            target->DragDrop(this, p.X, p.Y);
-            if (IsBeingDestroyed()) return;
-            DoEndDrag(targetGone() ? nullptr : target, x, y);
-            if (IsBeingDestroyed()) return;
-            if (targetList && !targetGone()) targetList->FDragPlaceIndex = -1;
-        } else {
-            DoEndDrag(nullptr, x, y);
-            if (IsBeingDestroyed()) return;
-            if (targetList && !targetGone()) targetList->ForgetDragPlace();
+    // However the drop ends, the target and the cursor are let go. A target
+    // that took the item erased its marker when the drop came.
+    bool dropped = false;
+    const auto finish = [&] {
+        if (IsBeingDestroyed()) return;
+        if (targetList && !targetGone()) {
+            if (dropped)
+                targetList->FDragPlaceIndex = -1;
+            else
+                targetList->ForgetDragPlace();
         }
+        SetDropTarget(nullptr);
+        FDropAccepted = false;
+        if (FSavedCursor) ::SetCursor(FSavedCursor);
+    };
+    try {
+        if (FDragEnabled) {
+            if (FDropAccepted && target) {
+                const TPoint p = target->ScreenToClient(ClientToScreen({x, y}));
+                dropped = true;
+                target->DragDrop(this, p.X, p.Y);
+                if (IsBeingDestroyed()) return;
+                DoEndDrag(targetGone() ? nullptr : target, x, y);
+            } else {
+                DoEndDrag(nullptr, x, y);
+            }
+        }
+    } catch (...) {
+        finish();
+        throw;
     }
-    SetDropTarget(nullptr);
-    FDropAccepted = false;
-    if (FSavedCursor) ::SetCursor(FSavedCursor);
+    finish();
 }
 
 void TZvVertListView::CancelItemDrag()
@@ -1135,22 +1181,24 @@ void TZvVertListView::DoEndDrag(TObject* target, int x, int y)
     if (IsBeingDestroyed()) return;
     FScrollTimer->SetEnabled(false);
     auto* targetList = dynamic_cast<TZvVertListView*>(target);
-    TListItem* dragged = FPressedItem;
-    if (!targetList || !dragged || dragged->Index() < 0) return;
+    if (!targetList || !FPressedItem) return;
+    // Handlers the insertion runs (OnInsert) may delete either item or free
+    // the target list: both items are watched and the target kept.
+    const TItemWatch dragged(this, FPressedItem);
     const TDispatchGuard targetGuard(targetList);
     TListItems& items = targetList->Items();
-    TListItem* copy = nullptr;
     items.BeginUpdate();
+    std::optional<TItemWatch> copy;
     try {
         {
             const TCountScope internal(targetList->FInternalChange);
-            copy = items.Insert(std::clamp(targetList->FDragPlaceIndex, 0, items.Count()));
+            copy.emplace(targetList, items.Insert(std::clamp(targetList->FDragPlaceIndex, 0, items.Count())));
         }
-        CopyItem(copy, dragged);
-        if (!FDragCopy) {
+        if (copy->Item() && dragged.Item()) CopyItem(copy->Item(), dragged.Item());
+        if (!FDragCopy && dragged.Item()) {
             SetHotItem(nullptr);
             FPressedItem = nullptr;
-            dragged->Delete();
+            dragged.Item()->Delete();
         }
     } catch (...) {
         items.EndUpdate();
@@ -1159,7 +1207,7 @@ void TZvVertListView::DoEndDrag(TObject* target, int x, int y)
     items.EndUpdate();
     if (targetList->IsBeingDestroyed()) return;
     targetList->ArrangeItems();
-    if (copy->Index() >= 0) copy->MakeVisible(false);
+    if (copy->Item()) copy->Item()->MakeVisible(false);
     if (!FDragCopy && !IsBeingDestroyed()) ArrangeItems();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TPopupMenu;
 class TTimer;
@@ -165,6 +166,9 @@ private:
     TRect ItemRect(TListItem* item, TDisplayCode code) { return item->DisplayRect(code); }
     void ApplyColors();
     void ForgetItem(TListItem* item);
+    // Holds an item for the length of a call that may run handlers, and
+    // forgets it when a handler deletes it.
+    class TItemWatch;
 
     // Messages this list answers itself.
     void LVMGetItemRect(TMessage& message);
@@ -290,6 +294,8 @@ private:
     HCURSOR FSavedCursor = nullptr;
     int FDragPlaceIndex = -1;
     int FLastDropIndex = -1;
+
+    std::vector<TListItem**> FWatchedItems;
 
     HWND FEditHandle = nullptr;
     TListItem* FEditItem = nullptr;

@@ -195,9 +195,22 @@ TListItem* TListItems::Insert(int index)
     std::unique_ptr<TListItem> item(FOwner->CreateListItem());
     if (!item) throw Exception("The list view made no item");
     item->FOwner = this;
-    FOwner->Perform(LVM_INSERTITEM, index, reinterpret_cast<std::intptr_t>(item.get()));
-    if (item->FIndex < 0) throw Exception("The list view did not take the new item");
-    return item.release();
+    TListItem* raw = item.get();
+    // Once the list takes the item it owns it, and a handler of the
+    // insertion (OnInsert) may even delete it again: after the message the
+    // item is asked about only through the list.
+    FTaken = nullptr;
+    try {
+        FOwner->Perform(LVM_INSERTITEM, index, reinterpret_cast<std::intptr_t>(raw));
+    } catch (...) {
+        if (FTaken == raw) item.release();
+        throw;
+    }
+    if (FTaken != raw) throw Exception("The list view did not take the new item");
+    item.release();
+    if (std::find(FItems.begin(), FItems.end(), raw) == FItems.end())
+        throw Exception("The new list item was removed while it was inserted");
+    return raw;
 }
 
 void TListItems::Delete(int index)
@@ -237,6 +250,7 @@ void TListItems::EndUpdate()
 
 void TListItems::InsertItem(int index, TListItem* item)
 {
+    FTaken = item;
     FItems.insert(FItems.begin() + index, item);
     item->FOwner = this;
     Renumber(index);

@@ -127,6 +127,7 @@ private:
     TCustomListView* FOwner;
     std::vector<TListItem*> FItems;
     TListItem* FDestroying = nullptr;  // the item whose destructor asked for its removal
+    TListItem* FTaken = nullptr;       // the item the list last took in
     int FUpdateCount = 0;
 };
 

@@ -418,3 +418,20 @@ TEST_F(VertListDrag, ScrollingEndsAnEditWithoutSavingIt)
     EXPECT_EQ(item->Caption(), "Item 1");
     EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
 }
+
+TEST_F(VertListDrag, AnInsertHandlerThatDeletesTheNewItemEndsTheDropWithAnError)
+{
+    TZvVertListView* list = MakeList(3);
+    std::vector<std::string> errors;
+    App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    list->OnInsert = [](TObject*, TListItem* item) { item->Delete(); };
+    StartDrag(list, 0);
+    const TPoint gap = GapPoint(list, 2);
+    MoveTo(list, gap.X, gap.Y);
+    Release(list, gap.X, gap.Y);
+    EXPECT_EQ(errors, (std::vector<std::string>{"The new list item was removed while it was inserted"}));
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"Item 0", "Item 1", "Item 2"}));
+    EXPECT_FALSE(list->ItemDragging());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+}

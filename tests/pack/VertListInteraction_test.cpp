@@ -401,11 +401,26 @@ TEST_F(VertListInteraction, ItemCommandsReachTheOpenerAsOneArgumentEach)
 
 TEST_F(VertListInteraction, AClickHandlerMayDeleteTheClickedItem)
 {
-    TZvVertListView* list = MakeList(3);
-    list->OnButtonClick = [](TObject*, TListItem* item) { item->Delete(); };
-    Click(list, IconCentre(list->Items()[1]).X, IconCentre(list->Items()[1]).Y);
-    ASSERT_EQ(list->Items().Count(), 2);
-    EXPECT_EQ(list->Items()[1]->Caption(), "Item 2");
-    EXPECT_EQ(list->HotItem(), nullptr);
-    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    // Each handler deletes the item; the events after it hear of no item.
+    for (int handler = 0; handler < 4; ++handler) {
+        TZvVertListView* list = MakeList(3);
+        RecordClicks(list);
+        auto* item = dynamic_cast<TZvVertListItem*>(list->Items()[1]);
+        item->OnItemClick = [this](TObject*) { FEvents.push_back("item"); };
+        const auto remove = [list] { list->Items()[1]->Delete(); };
+        switch (handler) {
+        case 0: list->OnChange = [&](TObject*, TListItem*, TItemChange) { if (list->Items().Count() == 3) remove(); }; break;
+        case 1: list->OnExecuteItem = [&](TObject*, TZvVertListItem*, bool&) { remove(); }; break;
+        case 2: item->OnItemClick = [&](TObject*) { remove(); }; break;
+        default: list->OnButtonClick = [&](TObject*, TListItem*) { remove(); }; break;
+        }
+        FEvents.clear();
+        Click(list, IconCentre(item).X, IconCentre(item).Y);
+        ASSERT_EQ(list->Items().Count(), 2) << handler;
+        EXPECT_EQ(list->Items()[1]->Caption(), "Item 2");
+        EXPECT_EQ(list->HotItem(), nullptr);
+        EXPECT_EQ(FEvents.size(), handler == 0 ? 0u : static_cast<std::size_t>(handler - 1)) << handler;
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+        FForm->Free();
+    }
 }
