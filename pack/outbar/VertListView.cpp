@@ -917,8 +917,10 @@ void TZvVertListView::ButtonClick(TListItem* item)
 bool TZvVertListView::ExecuteItem(TZvVertListItem* item)
 {
     bool processed = false;
+    const TItemWatch watch(this, item);
     if (OnExecuteItem) OnExecuteItem(this, item, processed);
-    if (!processed && !item->Command().empty())
+    // An item the handler deleted has nothing left to open.
+    if (!processed && watch.Item() && !item->Command().empty())
         ShellExecute(nullptr, "open", item->Command(), item->Parameters(), "", SW_SHOWNORMAL);
     return processed;
 }
