@@ -1,6 +1,7 @@
 #include "pack/outbar/OutBarClasses.h"
 
 #include "pack/outbar/GroupBar.h"
+#include "pack/outbar/OutBar.h"
 #include "pack/outbar/ScrollButton.h"
 #include "pack/outbar/VertListView.h"
 #include "platform/controls/StandardClasses.h"
@@ -51,11 +52,11 @@ void DescribeListViews(const std::function<TColor(const std::string&)>& colorFro
         .Custom(
             "Items", [](TList& l, const TDescriptionValue& v, TReadContext&) { ReadListItems(l.Items(), v); },
             [](TList& l) { return ListItemsValue(l.Items()); })
-        .Reference<TImageList>("LargeImages", &TList::LargeImages, &TList::SetLargeImages)
+        .Reference<TImageList>("LargeImages", &TList::OwnLargeImages, &TList::SetOwnLargeImages)
         .Boolean("ReadOnly", &TList::ReadOnly, &TList::SetReadOnly, false)
         .Enum<TSelectionType>("SelectionType", &TList::SelectionType, &TList::SetSelectionType, kSelectionTypeNames,
                               stStandard)
-        .Reference<TImageList>("SmallImages", &TList::SmallImages, &TList::SetSmallImages)
+        .Reference<TImageList>("SmallImages", &TList::OwnSmallImages, &TList::SetOwnSmallImages)
         .Boolean("SunkSelected", &TList::SunkSelected, &TList::SetSunkSelected, false)
         .Enum<TViewStyle>("ViewStyle", &TList::ViewStyle, &TList::SetViewStyle, kViewStyleNames, vsIcon)
         .Event("OnButtonClick", &TList::OnButtonClick)
@@ -70,6 +71,49 @@ void DescribeListViews(const std::function<TColor(const std::string&)>& colorFro
         .Event("OnSelectItem", &TList::OnSelectItem);
     WithVersion(list);
     RegisterClass(list.Info());
+
+    // An out bar's list writes each inheritance flag only when it is off.
+    static const char* const kFlagNames[kInheritedValueCount] = {
+        "ParentBackground",      "ParentBackgroundMode", "ParentDragEnabled",       "ParentDragPlaceColor",
+        "ParentGradientBeginColor", "ParentGradientEndColor", "ParentHighlightColor", "ParentHighlightFontColor",
+        "ParentHighlightSelection", "ParentSelectionType",  "ParentSunkSelected"};
+    auto outBarList = DefineClass<TZvOutBarVertListView, TZvVertListView>("TZvOutBarVertListView");
+    for (int i = 0; i < kInheritedValueCount; ++i) {
+        const auto value = static_cast<TInheritedValue>(i);
+        outBarList.Boolean(
+            kFlagNames[i], [value](TZvOutBarVertListView& l) { return l.Inherits(value); },
+            [value](TZvOutBarVertListView& l, bool inherits) { l.SetInherits(value, inherits); }, true);
+    }
+    RegisterClass(outBarList.Info());
+
+    using TBar = TZvOutBar;
+    RegisterClass(
+        DefineClass<TBar, TZvGroupBar>("TZvOutBar")
+            .Object("Background", &TBar::Background, [](TBar& bar) { return !bar.Background().Empty(); })
+            .Enum<TBackgroundModeGlobal>("BackgroundMode", &TBar::BackgroundMode, &TBar::SetBackgroundMode,
+                                         kBackgroundModeNames, bkmNone)
+            .Boolean("DragEnabled", &TBar::DragEnabled, &TBar::SetDragEnabled, true)
+            .Named<TColor>("DragPlaceColor", &TBar::DragPlaceColor, &TBar::SetDragPlaceColor, colorFromName, colorName,
+                           clBlack)
+            .Named<TColor>("GradientBeginColor", &TBar::GradientBeginColor, &TBar::SetGradientBeginColor,
+                           colorFromName, colorName, clBlue)
+            .Named<TColor>("GradientEndColor", &TBar::GradientEndColor, &TBar::SetGradientEndColor, colorFromName,
+                           colorName, clBlack)
+            .Named<TColor>("HighlightColor", &TBar::HighlightColor, &TBar::SetHighlightColor, colorFromName, colorName,
+                           clBtnFace)
+            .Named<TColor>("HighlightFontColor", &TBar::HighlightFontColor, &TBar::SetHighlightFontColor,
+                           colorFromName, colorName, clBlack)
+            .Boolean("HighlightSelection", &TBar::HighlightSelection, &TBar::SetHighlightSelection, false)
+            .Reference<TImageList>("LargeImages", &TBar::LargeImages, &TBar::SetLargeImages)
+            .Boolean("OneSelected", &TBar::OneSelected, &TBar::SetOneSelected, false)
+            .Enum<TSelectionType>("SelectionType", &TBar::SelectionType, &TBar::SetSelectionType, kSelectionTypeNames,
+                                  stStandard)
+            .Reference<TImageList>("SmallImages", &TBar::SmallImages, &TBar::SetSmallImages)
+            .Boolean("SunkSelected", &TBar::SunkSelected, &TBar::SetSunkSelected, false)
+            .Event("OnButtonClick", &TBar::OnButtonClick)
+            .Event("OnExecuteItem", &TBar::OnExecuteItem)
+            .Event("OnPopupMenu", &TBar::OnPopupMenu)
+            .Info());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ TZvOutBarGroup::TZvOutBarGroup(TComponent* owner) : TCustomControl(owner)
 TZvOutBarGroup::~TZvOutBarGroup()
 {
     Destroying();
+    // The group's list view belongs to the page and goes with it.
+    if (TZvVertListView* list = FindVertListView(this)) list->Free();
     if (FGroupBar) {
         FGroupBar->HideCaptionEditor();
         FGroupBar->DetachGroup(this);
@@ -115,7 +117,9 @@ void TZvOutBarGroup::Notification(TComponent* component, TOperation operation)
     // group takes the group with it. A list view being destroyed has left
     // its parent already, so it is not found here. The owner walks a
     // snapshot of its components, so the group may go at once.
-    if (operation == opRemove && component == FindVertListView(this)) {
+    if (TZvVertListView* list = FindVertListView(this); operation == opRemove && component == list) {
+        // The list stays with whoever took it; the group goes without it.
+        list->SetParent(nullptr);
         if (FGroupBar)
             FGroupBar->DeleteGroup(this);
         else

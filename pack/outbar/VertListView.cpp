@@ -46,23 +46,6 @@ bool IsScrollKey(std::uint16_t key)
 
 }  // namespace
 
-class TZvVertListView::TItemWatch {
-public:
-    TItemWatch(TZvVertListView* list, TListItem* item) : FList(list), FItem(item)
-    {
-        FList->FWatchedItems.push_back(&FItem);
-    }
-    ~TItemWatch() { std::erase(FList->FWatchedItems, &FItem); }
-    TItemWatch(const TItemWatch&) = delete;
-    TItemWatch& operator=(const TItemWatch&) = delete;
-
-    // The item, or null once it was deleted.
-    TListItem* Item() const { return FItem; }
-
-private:
-    TZvVertListView* FList;
-    TListItem* FItem;
-};
 
 TRect ShrinkToImage(const TRect& icon, TSize image)
 {

@@ -89,6 +89,12 @@ public:
     void SetViewStyle(TViewStyle value) override;
     const TZvVersion& Version() const { return FVersion; }
     void SetVersion(const TZvVersion& value) { FVersion = value; }
+    // The image lists chosen for this list, as form descriptions hold them;
+    // a descendant may take them from elsewhere when it has none.
+    virtual TImageList* OwnLargeImages() const { return LargeImages(); }
+    virtual void SetOwnLargeImages(TImageList* value) { SetLargeImages(value); }
+    virtual TImageList* OwnSmallImages() const { return SmallImages(); }
+    virtual void SetOwnSmallImages(TImageList* value) { SetSmallImages(value); }
 
     // Places every item in the column, from the current scroll origin.
     void ArrangeItems();
@@ -146,6 +152,10 @@ protected:
     // Called each time an item of this list becomes selected.
     virtual void ItemSelected() {}
 
+    // Holds an item for the length of a call that may run handlers, and
+    // forgets it when a handler deletes it.
+    class TItemWatch;
+
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -166,9 +176,6 @@ private:
     TRect ItemRect(TListItem* item, TDisplayCode code) { return item->DisplayRect(code); }
     void ApplyColors();
     void ForgetItem(TListItem* item);
-    // Holds an item for the length of a call that may run handlers, and
-    // forgets it when a handler deletes it.
-    class TItemWatch;
 
     // Messages this list answers itself.
     void LVMGetItemRect(TMessage& message);
@@ -302,6 +309,24 @@ private:
     TWindowProc FEditOldWndProc;
     TPoint FEditPos;
     bool FEditSized = false;
+};
+
+class TZvVertListView::TItemWatch {
+public:
+    TItemWatch(TZvVertListView* list, TListItem* item) : FList(list), FItem(item)
+    {
+        FList->FWatchedItems.push_back(&FItem);
+    }
+    ~TItemWatch() { std::erase(FList->FWatchedItems, &FItem); }
+    TItemWatch(const TItemWatch&) = delete;
+    TItemWatch& operator=(const TItemWatch&) = delete;
+
+    // The item, or null once it was deleted.
+    TListItem* Item() const { return FItem; }
+
+private:
+    TZvVertListView* FList;
+    TListItem* FItem;
 };
 
 // The first child control of `control` that is a vertical list view, or null.
