@@ -9,6 +9,7 @@
 
 #include "app/DemoProgram.h"
 #include "app/MainForm.h"
+#include "pack/outbar/OutBar.h"
 #include "pack/outbar/ScrollButton.h"
 #include "pack/outbar/VertListView.h"
 #include "platform/app/Timer.h"
@@ -32,7 +33,10 @@ namespace {
 // holds the tree view. Application: the program ends and destroys its
 // application object, which takes the form along.
 // ShortcutList: an icon list the row places on the outer bar's "Outbar" page.
-enum class Victim { FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, Application };
+// ShortcutBar: an out bar the row places on the "Outbar" page.
+enum class Victim {
+    FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, Application
+};
 
 const char* VictimName(Victim victim)
 {
@@ -45,6 +49,7 @@ const char* VictimName(Victim victim)
     case Victim::Group: return "Group";
     case Victim::TreeView: return "TreeView";
     case Victim::ShortcutList: return "ShortcutList";
+    case Victim::ShortcutBar: return "ShortcutBar";
     case Victim::Application: return "Application";
     }
     return "?";
@@ -218,6 +223,25 @@ public:
         Settle();
         return FShortcutList;
     }
+    // An out bar with one group of three shortcuts on the "Outbar" page,
+    // made once.
+    TZvOutBar* ShortcutBar()
+    {
+        if (FShortcutBar) return FShortcutBar;
+        FShortcutBar = new TZvOutBar(Form);
+        FShortcutBar->SetParent(Form->ZvOutBarGroup5);
+        FShortcutBar->SetBounds(130, 8, 120, 220);
+        FShortcutBar->SetLargeImages(Form->LargeImages);
+        TZvVertListView* list = FindVertListView(FShortcutBar->CreateGroup());
+        for (int i = 0; i < 3; ++i) list->Items().Add()->SetCaption("Bar shortcut " + std::to_string(i));
+        Settle();
+        return FShortcutBar;
+    }
+    TPoint BarShortcutAt(int index)
+    {
+        TZvVertListView* list = ShortcutBar()->ActiveListView();
+        return list->ClientToScreen(Centre(list->Items()[index]->DisplayRect(drIcon)));
+    }
     TPoint ShortcutAt(int index)
     {
         TListItem* item = ShortcutList()->Items()[index];
@@ -374,6 +398,7 @@ private:
         case Victim::Group: return Form->ZvOutBarGroup2;
         case Victim::TreeView: return Form->TreeView1;
         case Victim::ShortcutList: return ShortcutList();
+        case Victim::ShortcutBar: return ShortcutBar();
         default: return Form;
         }
     }
@@ -400,6 +425,7 @@ private:
 
     TPopupMenu* MenuToChoose = nullptr;
     TZvVertListView* FShortcutList = nullptr;
+    TZvOutBar* FShortcutBar = nullptr;
     int MenuIndex = -1;
     int Escapes = 0;
 };
@@ -409,6 +435,9 @@ const std::vector<Victim> kEveryVictim = {Victim::FormFree, Victim::FormRelease,
 
 const std::vector<Victim> kShortcutVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
                                               Victim::ShortcutList};
+
+const std::vector<Victim> kOutBarVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
+                                            Victim::ShortcutBar};
 
 const std::vector<Event>& Events()
 {
@@ -644,6 +673,30 @@ const std::vector<Event>& Events()
              t.Up({from.X, from.Y + 10});
          },
          kShortcutVictims},
+        {"OutBarButtonClick", "click a shortcut of an out bar on the 'Outbar' page; the bar's OnButtonClick frees",
+         [](Lifetime& t) {
+             t.ShortcutBar()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };
+             t.ClickAt(t.BarShortcutAt(1));
+         },
+         kOutBarVictims},
+        {"OutBarExecuteItem", "click a shortcut of the out bar; the bar's OnExecuteItem frees",
+         [](Lifetime& t) {
+             t.ShortcutBar()->OnExecuteItem = [&t](TObject*, TZvVertListItem*, bool& processed) {
+                 processed = true;
+                 t.FreeVictim();
+             };
+             t.ClickAt(t.BarShortcutAt(0));
+         },
+         kOutBarVictims},
+        {"OutBarPopupMenu", "right-click a shortcut of the out bar; the bar's OnPopupMenu frees",
+         [](Lifetime& t) {
+             t.ShortcutBar()->OnPopupMenu = [&t](TObject*, TListItem*, TPopupMenu*& menu) {
+                 menu = nullptr;
+                 t.FreeVictim();
+             };
+             t.ClickAt(t.BarShortcutAt(2), mbRight);
+         },
+         kOutBarVictims},
         {"HeldScrollArrow", "press the icon list's down arrow and hold it; a TTimer on the form frees; release",
          [](Lifetime& t) {
              TZvScrollButton* arrow = t.ShortcutList()->ScrollDownButton();

@@ -11,6 +11,7 @@
 #include "app/DemoProgram.h"
 #include "app/MainForm.h"
 #include "pack/outbar/GroupBar.h"
+#include "pack/outbar/OutBar.h"
 #include "pack/outbar/ScrollButton.h"
 #include "pack/outbar/VertListView.h"
 #include "platform/app/Application.h"
@@ -193,7 +194,8 @@ private:
     void RunCodeAction();
     void ChangeBar(TCustomZvGroupBar* bar);
     void ChangeList(TZvVertListView* list);
-    void AddShortcutList();
+    void AddShortcutBar();
+    void ChangeOutBar(TZvOutBar* bar);
     void ChangeGroup(TCustomZvGroupBar* bar);
     void OpenDialogForm();
 
@@ -635,7 +637,7 @@ void TSoak::RunCodeAction()
     TCustomZvGroupBar* bar = Pick(bars);
     const int n = bar->GroupCount();
     const bool modalAllowed = static_cast<int>(OpenWindows().size()) < kMaxModalDepth;
-    const int action = Uniform(0, 19);
+    const int action = Uniform(0, 20);
     if (Tracing())
         std::printf("  event %ld at %llu ms: code action %d on %s\n", FEvent, static_cast<unsigned long long>(FClock.Now()),
                     action, DescribeWindow(bar->HandleAllocated() ? bar->Handle() : nullptr).c_str());
@@ -704,6 +706,9 @@ void TSoak::RunCodeAction()
     case 17:
     case 18:
         if (const std::vector<TZvVertListView*> lists = Lists(); !lists.empty()) ChangeList(Pick(lists));
+        break;
+    case 19:
+        if (auto* outBar = dynamic_cast<TZvOutBar*>(bar)) ChangeOutBar(outBar);
         break;
     default:
         if (Chance(0.5))
@@ -820,26 +825,66 @@ void TSoak::ChangeList(TZvVertListView* list)
     }
 }
 
-// The "Outbar" page holds no controls yet; a program would put its
-// shortcuts there, so the soak does, and wires the click the way the
+// The "Outbar" page holds no controls yet; a program would put an out bar
+// of shortcuts there, so the soak does, and wires the click the way the
 // program does.
-void TSoak::AddShortcutList()
+void TSoak::AddShortcutBar()
 {
-    auto* list = new TZvVertListView(&FForm);
-    list->SetName("SoakShortcuts");
-    list->SetParent(FForm.ZvOutBarGroup5);
-    list->SetAlign(alClient);
-    list->SetLargeImages(FForm.LargeImages);
-    list->SetSmallImages(FForm.SmallImages);
-    for (const char* caption : {"Inbox", "Calendar", "Contacts", "Tasks", "Notes", "Deleted Items", "Journal",
-                                "Outlook Today", "My Computer", "Favorites"}) {
-        TListItem* item = list->Items().Add();
-        item->SetCaption(caption);
-        item->SetImageIndex(list->Items().Count() - 1);
+    auto* bar = new TZvOutBar(&FForm);
+    bar->SetName("SoakOutBar");
+    bar->SetParent(FForm.ZvOutBarGroup5);
+    bar->SetAlign(alClient);
+    bar->SetLargeImages(FForm.LargeImages);
+    bar->SetSmallImages(FForm.SmallImages);
+    const std::vector<std::vector<const char*>> groups = {
+        {"Inbox", "Calendar", "Contacts", "Tasks", "Notes", "Deleted Items", "Journal"},
+        {"My Computer", "Favorites", "Outlook Today"}};
+    for (const auto& captions : groups) {
+        TZvOutBarGroup* group = bar->CreateGroup();
+        TZvVertListView* list = FindVertListView(group);
+        for (const char* caption : captions) {
+            TListItem* item = list->Items().Add();
+            item->SetCaption(caption);
+            item->SetImageIndex(list->Items().Count() - 1);
+        }
     }
-    list->OnButtonClick = [this](TObject*, TListItem* item) {
+    FindVertListView(bar->Groups(1))->SetViewStyle(vsSmallIcon);
+    bar->OnButtonClick = [this](TObject*, TListItem* item) {
         FForm.SetCaption("Zarvo Outbar Demo \"" + item->Caption() + "\" Clicked");
     };
+}
+
+// What a program does to its out bars from code: the values it passes to
+// its lists, one selection, the lists' own values and inheritance.
+void TSoak::ChangeOutBar(TZvOutBar* bar)
+{
+    switch (Uniform(0, 9)) {
+    case 0: bar->SetBackgroundMode(static_cast<TBackgroundModeGlobal>(Uniform(0, 5))); break;
+    case 1: bar->SetHighlightSelection(!bar->HighlightSelection()); break;
+    case 2: bar->SetSunkSelected(!bar->SunkSelected()); break;
+    case 3: bar->SetSelectionType(bar->SelectionType() == stStandard ? stExpanded : stStandard); break;
+    case 4: bar->SetDragEnabled(!bar->DragEnabled()); break;
+    case 5: bar->SetOneSelected(!bar->OneSelected()); break;
+    case 6:
+        bar->SetGradientBeginColor(Pick(std::vector<TColor>{clNavy, clMaroon, clTeal}));
+        bar->SetHighlightColor(Pick(std::vector<TColor>{clBtnFace, clYellow, clAqua}));
+        break;
+    case 7: {
+        TBitmap picture(Uniform(0, 40), Uniform(0, 40));
+        picture.Canvas().Brush().SetColor(Pick(std::vector<TColor>{clSilver, clAqua}));
+        picture.Canvas().FillRect({0, 0, picture.Width(), picture.Height()});
+        bar->SetBackground(&picture);
+        break;
+    }
+    case 8:
+        bar->SetLargeImages(bar->LargeImages() ? nullptr : FForm.LargeImages);
+        break;
+    default:
+        if (bar->GroupCount() > 0)
+            if (auto* list = dynamic_cast<TZvOutBarVertListView*>(FindVertListView(bar->Groups(Uniform(0, bar->GroupCount() - 1)))))
+                list->SetInherits(static_cast<TInheritedValue>(Uniform(0, kInheritedValueCount - 1)), Chance(0.5));
+        break;
+    }
 }
 
 // A dialog of the kind programs open and free from their own handlers: one
@@ -1114,7 +1159,7 @@ void TSoak::PrintSummary(double seconds, const TMemory& start)
 int TSoak::Run()
 {
     FStarted = std::chrono::steady_clock::now();
-    AddShortcutList();
+    AddShortcutBar();
     InstallProgramHandlers();
     FDisplay.SetIdleHandler([this] { return OnIdle(); });
     FForm.Show();
