@@ -331,6 +331,7 @@ void TZvVertListView::ArrangeItems()
 {
     if (ClientWidth() == 0) return;
     const int width = ClientWidth();
+    const TItemPlacement placement(*this);
     int y = FMargin;
     for (int i = 0; i < Items().Count(); ++i) {
         TListItem* item = Items()[i];
@@ -393,11 +394,13 @@ void TZvVertListView::LVMScroll(TMessage& message)
     const auto dx = static_cast<int>(message.WParam);
     const auto dy = static_cast<int>(message.LParam);
     if (IsEditing()) Perform(LVM_EDITLABEL, -1);
-    for (int i = 0; i < Items().Count(); ++i) {
-        TListItem* item = Items()[i];
-        const TPoint p = item->Position();
-        TPoint moved{p.X - dx, p.Y - dy};
-        Perform(LVM_SETITEMPOSITION32, i, reinterpret_cast<std::intptr_t>(&moved));
+    {
+        const TItemPlacement placement(*this);
+        for (int i = 0; i < Items().Count(); ++i) {
+            const TPoint p = Items()[i]->Position();
+            TPoint moved{p.X - dx, p.Y - dy};
+            Perform(LVM_SETITEMPOSITION32, i, reinterpret_cast<std::intptr_t>(&moved));
+        }
     }
     FOrigin.X += dx;
     FOrigin.Y += dy;

@@ -201,6 +201,17 @@ private:
     void CNNotify(TMessage& message);
     void CustomDraw(TMessage& message);
     void ItemChanged(const TNMListView& change);
+    // Items placed within one scope share one relayout of the list control.
+    class TItemPlacement {
+    public:
+        explicit TItemPlacement(TZvVertListView& list) : FList(list) { FList.BeginItemPlacement(); }
+        ~TItemPlacement() { FList.EndItemPlacement(); }
+        TItemPlacement(const TItemPlacement&) = delete;
+        TItemPlacement& operator=(const TItemPlacement&) = delete;
+
+    private:
+        TZvVertListView& FList;
+    };
     // Runs the list control's own handling of a message.
     void Inherited(TMessage& message) { TCustomZvListViewEx::Dispatch(message); }
 

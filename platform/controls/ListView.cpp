@@ -696,7 +696,12 @@ void TCustomListView::LVMSetItemPosition(TMessage& message)
     FPlacedExtent = FPlacedExtent.IsEmpty() ? ItemRectInView(item, LVIR_BOUNDS, layout)
                                             : UnionBounds(FPlacedExtent, ItemRectInView(item, LVIR_BOUNDS, layout));
     message.Result = 1;
-    Relayout();
+    if (FPlacementDepth == 0) Relayout();
+}
+
+void TCustomListView::EndItemPlacement()
+{
+    if (FPlacementDepth > 0 && --FPlacementDepth == 0) Relayout();
 }
 
 void TCustomListView::LVMHitTest(TMessage& message)

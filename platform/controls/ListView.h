@@ -180,6 +180,11 @@ public:
     TLVEditedEvent OnEdited;
 
 protected:
+    // Between these, items moved with LVM_SETITEMPOSITION32 wait for one
+    // relayout at the end, so a descendant placing every item pays once.
+    void BeginItemPlacement() { ++FPlacementDepth; }
+    void EndItemPlacement();
+
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
@@ -287,6 +292,7 @@ private:
     TSize FViewSize;         // the view area's size, set with the scroll bars
     int FPlacedCount = 0;    // items placed by hand
     TRect FPlacedExtent;     // ... and the area they cover
+    int FPlacementDepth = 0;
     bool FPlacedOrderKnown = false;
     bool FPlacedInRowOrder = false;
     int FListTextWidth = 0;  // the widest caption measured, for the list view's columns
