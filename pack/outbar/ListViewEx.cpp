@@ -67,6 +67,12 @@ void TCustomZvListViewEx::WMPaint(TMessage& message)
     }
     TPaintStruct paint;
     HDC dc = BeginPaint(Handle(), paint);
+    // The context goes back however the painting ends.
+    struct TPaintEnd {
+        HWND Window;
+        const TPaintStruct& Paint;
+        ~TPaintEnd() { EndPaint(Window, Paint); }
+    } paintEnd{Handle(), paint};
     const TRect area = dc->GetClipBox();
     if (!area.IsEmpty()) {
         // An image of just the area being painted, addressed in client
@@ -80,7 +86,6 @@ void TCustomZvListViewEx::WMPaint(TMessage& message)
         }
         dc->BitBlt(area.Left, area.Top, area.Width(), area.Height(), buffer, area.Left, area.Top);
     }
-    EndPaint(Handle(), paint);
 }
 
 void TCustomZvListViewEx::PaintSequence()

@@ -42,15 +42,18 @@ TZvVertListView* TZvOutBar::ActiveListView() const
 void TZvOutBar::ClearOtherSelections(TZvOutBarGroup* group)
 {
     if (!FOneSelected) return;
+    // Deselecting runs the lists' handlers, which may free the bar.
+    const TDispatchGuard guard(this);
     const int keep = group ? group->GroupIndex() : GroupCount() - 1;
-    for (int i = 0; i < GroupCount(); ++i)
+    for (int i = 0; i < GroupCount() && !IsBeingDestroyed(); ++i)
         if (i != keep)
             if (TZvVertListView* list = FindVertListView(Groups(i))) list->SetSelected(nullptr);
 }
 
 void TZvOutBar::PassToLists(TInheritedValue value)
 {
-    for (int i = 0; i < GroupCount(); ++i)
+    const TDispatchGuard guard(this);
+    for (int i = 0; i < GroupCount() && !IsBeingDestroyed(); ++i)
         if (auto* list = dynamic_cast<TZvOutBarVertListView*>(FindVertListView(Groups(i))))
             if (list->Inherits(value)) list->TakeFromOutBar(value, *this);
 }

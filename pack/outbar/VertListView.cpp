@@ -16,6 +16,7 @@
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 
@@ -260,7 +261,12 @@ void TZvVertListView::WMSetRedraw(TMessage& message)
 {
     Inherited(message);
     FRedrawLock += message.WParam ? -1 : 1;
-    if (FRedrawLock == 0) ArrangeItems();
+    if (FRedrawLock != 0) return;
+    ArrangeItems();
+    if (FDeletedWhileLocked) {
+        FDeletedWhileLocked = false;
+        ShowLastItemAfterDeletion();
+    }
 }
 
 void TZvVertListView::WMSize(TMessage& message)
@@ -437,29 +443,53 @@ void TZvVertListView::LVMDeleteItem(TMessage& message)
     ForgetItem(Items()[index]);
     Inherited(message);
     if (IsBeingDestroyed()) return;
-    ArrangeItems();
-    // A list scrolled past its new last item comes back to show it.
-    if (Items().Count() > 0) {
-        TListItem* last = Items()[Items().Count() - 1];
-        if (last->Top() < FMargin) last->MakeVisible(false);
+    // While redraw is off (clearing many items) the list arranges once when
+    // it comes back on.
+    if (FRedrawLock > 0) {
+        FDeletedWhileLocked = true;
+        return;
     }
+    ArrangeItems();
+    ShowLastItemAfterDeletion();
+}
+
+void TZvVertListView::ShowLastItemAfterDeletion()
+{
+    // A list scrolled past its new last item comes back to show it.
+    if (Items().Count() == 0) return;
+    TListItem* last = Items()[Items().Count() - 1];
+    if (last->Top() < FMargin) last->MakeVisible(false);
 }
 
 // Only the first match counts, in index order; x does not matter.
 int TZvVertListView::ExpandedHitTest(TPoint p)
 {
     if (!ClientRect().Contains(p)) return -1;
-    for (int i = 0; i < Items().Count(); ++i) {
+    const auto band = [&](int i) {
         const TRect bounds = ItemRect(Items()[i], drBounds);
-        int top = bounds.Top, bottom = bounds.Bottom;
-        if (!FDragEnabled) {
-            // Without dragging the gaps belong to the items around them.
-            top -= FMargin;
-            bottom += 2 * FItemTopOffset + FMargin;
-        }
-        if (p.Y >= top && p.Y < bottom) return i;
+        // Without dragging the gaps belong to the items around them.
+        if (!FDragEnabled) return TRect{0, bounds.Top - FMargin, 0, bounds.Bottom + 2 * FItemTopOffset + FMargin};
+        return bounds;
+    };
+    // The column runs down in index order, so the first band not ending
+    // above the point is the only one that can hold it.
+    const int i = FirstItemWhere([&](int index) { return band(index).Bottom > p.Y; });
+    if (i == Items().Count()) return -1;
+    const TRect r = band(i);
+    return p.Y >= r.Top && p.Y < r.Bottom ? i : -1;
+}
+
+int TZvVertListView::FirstItemWhere(const std::function<bool(int)>& holds)
+{
+    int low = 0, high = Items().Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
     }
-    return -1;
+    return low;
 }
 
 void TZvVertListView::LVMHitTest(TMessage& message)
@@ -542,9 +572,7 @@ void TZvVertListView::StartAutoScroll(TControl* source, int x, TZvScrollButton* 
     const bool down = button == FScrollDownButton;
     // A running auto-scroll in the same direction keeps its first position.
     if (FScrollTimer->Enabled() && down == FAutoScrollDown) return;
-    if (FAutoScrollControl && FAutoScrollControl != source) FAutoScrollControl->RemoveFreeNotification(this);
-    FAutoScrollControl = source;
-    if (source) source->FreeNotification(this);
+    SetAutoScrollControl(source);
     FAutoScrollPos = {x, y};
     FAutoScrollDown = down;
     FScrollTimer->SetInterval(static_cast<unsigned>(button->Frequency()));
@@ -744,7 +772,7 @@ void TZvVertListView::InvalidateItemFrame(TListItem* item)
 
 void TZvVertListView::InvalidateItem(TListItem* item, bool force)
 {
-    if (item && item == Selected() && FSunkSelected && !force) return;
+    if (item && FSunkSelected && !force && item == Selected()) return;
     InvalidateItemFrame(item);
 }
 
@@ -851,9 +879,10 @@ void TZvVertListView::EndPress()
 void TZvVertListView::SelectItem(TListItem* item)
 {
     if (!item || item == Selected()) return;
+    const TDispatchGuard guard(this);
     const TItemWatch watch(this, item);
     item->SetSelected(true);
-    if (watch.Item()) item->SetFocused(true);
+    if (!IsBeingDestroyed() && watch.Item()) item->SetFocused(true);
 }
 
 void TZvVertListView::ItemChanged(const TNMListView& change)
@@ -970,6 +999,9 @@ void TZvVertListView::WMLButtonUp(TMessage& message)
     } else if (FPressedItem) {
         const TItemWatch watch(this, FPressedItem);
         FPressedItem = nullptr;
+        // The mouse is let go before the click's handlers run, so a failing
+        // one leaves nothing held.
+        SetMouseCapture(false);
         {
             // The click below reports the selection once.
             const TCountScope internal(FInternalChange);
@@ -1106,27 +1138,28 @@ void TZvVertListView::EndItemDrag(TShiftState, int x, int y)
     if (target) targetGuard.emplace(target);
     const auto targetGone = [&] { return !target || target->IsBeingDestroyed(); };
     // However the drop ends, the target and the cursor are let go. A target
-    // that took the item erased its marker when the drop came.
+    // that took the item forgot its place when the drop came.
     bool dropped = false;
     const auto finish = [&] {
         if (IsBeingDestroyed()) return;
-        if (targetList && !targetGone()) {
-            if (dropped)
-                targetList->FDragPlaceIndex = -1;
-            else
-                targetList->ForgetDragPlace();
-        }
+        if (targetList && !targetGone() && !dropped) targetList->ForgetDragPlace();
         SetDropTarget(nullptr);
         FDropAccepted = false;
+        FDropPlace = -1;
         if (FSavedCursor) ::SetCursor(FSavedCursor);
     };
     try {
         if (FDragEnabled) {
             if (FDropAccepted && target) {
                 const TPoint p = target->ScreenToClient(ClientToScreen({x, y}));
+                // The place and the item are taken before the drop: its
+                // handlers may run a modal loop, which ends the press.
+                FDropPlace = targetList ? targetList->FDragPlaceIndex : -1;
+                const TItemWatch dragged(this, FPressedItem);
                 dropped = true;
                 target->DragDrop(this, p.X, p.Y);
                 if (IsBeingDestroyed()) return;
+                FPressedItem = dragged.Item();
                 DoEndDrag(targetGone() ? nullptr : target, x, y);
             } else {
                 DoEndDrag(nullptr, x, y);
@@ -1180,7 +1213,7 @@ void TZvVertListView::DoEndDrag(TObject* target, int x, int y)
     try {
         {
             const TCountScope internal(targetList->FInternalChange);
-            copy.emplace(targetList, items.Insert(std::clamp(targetList->FDragPlaceIndex, 0, items.Count())));
+            copy.emplace(targetList, items.Insert(std::clamp(FDropPlace, 0, items.Count())));
         }
         if (copy->Item() && dragged.Item()) CopyItem(copy->Item(), dragged.Item());
         if (!FDragCopy && dragged.Item()) {
@@ -1248,10 +1281,8 @@ void TZvVertListView::DragOver(TObject* source, int x, int y, TDragState state, 
         return;
     }
     if (state == dsDragLeave) {
-        DrawDragPlace(true);
         accept = FDragPlaceIndex >= 0;
-        FDragPlaceIndex = -1;
-        FScrollTimer->SetEnabled(false);
+        ForgetDragPlace();
         return;
     }
     if (dynamic_cast<TZvVertListView*>(source)) {
@@ -1281,10 +1312,13 @@ void TZvVertListView::DragOver(TObject* source, int x, int y, TDragState state, 
 void TZvVertListView::DragDrop(TObject* source, int x, int y)
 {
     const TDispatchGuard guard(this);
+    // The marker goes with the drop, whoever runs the drag; an icon list
+    // source has read the place already.
     DrawDragPlace(true);
+    FDragPlaceIndex = -1;
+    FScrollTimer->SetEnabled(false);
     TCustomZvListViewEx::DragDrop(source, x, y);
     if (IsBeingDestroyed()) return;
-    // The place stays for the source's transfer, which forgets it.
     FLastDropIndex = -1;
 }
 
@@ -1293,11 +1327,11 @@ int TZvVertListView::DropIndexAt(int x, int y)
     if (!ClientRect().Contains({x, y})) return -1;
     const int count = Items().Count();
     if (count == 0) return 0;
-    for (int i = 0; i < count; ++i) {
-        const TRect bounds = ItemRect(Items()[i], drBounds);
-        if (bounds.Top > y) return i;
-        if (y < bounds.Bottom) return -1;
-    }
+    // The gap above the first item whose top lies below the point, unless
+    // the point lies on the item before it.
+    const int below = FirstItemWhere([&](int index) { return ItemRect(Items()[index], drBounds).Top > y; });
+    if (below > 0 && y < ItemRect(Items()[below - 1], drBounds).Bottom) return -1;
+    if (below < count) return below;
     return IsItemVisible(Items()[count - 1], false) ? count : -1;
 }
 
@@ -1363,6 +1397,16 @@ void TZvVertListView::ForgetDragPlace()
     FDragPlaceIndex = -1;
     FLastDropIndex = -1;
     FScrollTimer->SetEnabled(false);
+    SetAutoScrollControl(nullptr);
+}
+
+void TZvVertListView::SetAutoScrollControl(TControl* control)
+{
+    if (control == FAutoScrollControl) return;
+    // One link serves both fields when they hold the same control.
+    if (FAutoScrollControl && FAutoScrollControl != FDropTarget) FAutoScrollControl->RemoveFreeNotification(this);
+    FAutoScrollControl = control;
+    if (control) control->FreeNotification(this);
 }
 
 // ---- Caption editing ------------------------------------------------------

@@ -181,6 +181,10 @@ private:
     void LVMGetItemRect(TMessage& message);
     void LVMHitTest(TMessage& message);
     int ExpandedHitTest(TPoint p);
+    // The first index whose item `holds` (false for all before it, true for
+    // all after it, as the column runs down), or the item count.
+    int FirstItemWhere(const std::function<bool(int)>& holds);
+    void ShowLastItemAfterDeletion();
     void LVMScroll(TMessage& message);
     void LVMEnsureVisible(TMessage& message);
     void LVMInsertItem(TMessage& message);
@@ -257,6 +261,7 @@ private:
     int DragPlaceY();
     int DragPlaceSpan() const;
     void ForgetDragPlace();
+    void SetAutoScrollControl(TControl* control);
 
     // Caption editing: the editor spans the list's width.
     void BeginLabelEdit(const TNMLVDispInfo& edit);
@@ -273,6 +278,7 @@ private:
     int FItemTopOffset = 0;
     TPoint FOrigin;
     int FRedrawLock = 0;
+    bool FDeletedWhileLocked = false;
     int FInternalChange = 0;
     bool FDestroying = false;
     int FLineHeight = 0;
@@ -312,6 +318,7 @@ private:
     HCURSOR FSavedCursor = nullptr;
     int FDragPlaceIndex = -1;
     int FLastDropIndex = -1;
+    int FDropPlace = -1;  // the target's place, read as the drop comes
 
     std::vector<TListItem**> FWatchedItems;
 

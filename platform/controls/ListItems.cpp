@@ -208,8 +208,7 @@ TListItem* TListItems::Insert(int index)
     }
     if (FTaken != raw) throw Exception("The list view did not take the new item");
     item.release();
-    if (std::find(FItems.begin(), FItems.end(), raw) == FItems.end())
-        throw Exception("The new list item was removed while it was inserted");
+    if (!Holds(raw)) throw Exception("The new list item was removed while it was inserted");
     return raw;
 }
 
@@ -229,6 +228,11 @@ void TListItems::Clear()
         throw;
     }
     EndUpdate();
+}
+
+bool TListItems::Holds(const TListItem* item) const
+{
+    return std::find(FItems.begin(), FItems.end(), item) != FItems.end();
 }
 
 int TListItems::IndexOf(const TListItem* item) const

@@ -110,6 +110,9 @@ public:
     void Delete(int index);
     void Clear();
     int IndexOf(const TListItem* item) const;
+    // Whether `item` is one of the items, asked without touching it: a
+    // handler may have deleted it.
+    bool Holds(const TListItem* item) const;
 
     // Stops the list's painting until the matching EndUpdate.
     void BeginUpdate();

@@ -254,10 +254,12 @@ TListItem* TCustomListView::Selected() const
 void TCustomListView::SetSelected(TListItem* value)
 {
     if (value && value->ListView() != this) throw Exception("The item belongs to another list view");
+    const TDispatchGuard guard(this);
     if (value)
         SelectOnly(value);
     else
-        for (TListItem* item : std::vector<TListItem*>(FItems->FItems)) ChangeItemState(item, 0, LVIS_SELECTED);
+        for (TListItem* item : std::vector<TListItem*>(FItems->FItems))
+            if (!IsBeingDestroyed() && FItems->Holds(item)) ChangeItemState(item, 0, LVIS_SELECTED);
 }
 
 int TCustomListView::SelCount() const
@@ -269,6 +271,7 @@ int TCustomListView::SelCount() const
 void TCustomListView::SetItemFocused(TListItem* value)
 {
     if (value && value->ListView() != this) throw Exception("The item belongs to another list view");
+    const TDispatchGuard guard(this);
     if (value)
         ChangeItemState(value, LVIS_FOCUSED, LVIS_FOCUSED);
     else if (FFocusedItem)
@@ -279,7 +282,8 @@ void TCustomListView::SelectOnly(TListItem* item)
 {
     if (!ChangeItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED)) return;
     for (TListItem* other : std::vector<TListItem*>(FItems->FItems))
-        if (other != item && other->Selected()) ChangeItemState(other, 0, LVIS_SELECTED);
+        if (!IsBeingDestroyed() && other != item && FItems->Holds(other) && other->Selected())
+            ChangeItemState(other, 0, LVIS_SELECTED);
 }
 
 TPoint TCustomListView::ViewOrigin()
@@ -316,15 +320,21 @@ bool TCustomListView::ChangeItemState(TListItem* item, unsigned state, unsigned 
     const unsigned oldState = item->FState;
     const unsigned newState = (oldState & ~mask) | (state & mask);
     if (newState == oldState) return true;
+    // Handlers run at every notification: they may delete items or the
+    // list, so both are asked after each.
+    const auto gone = [&](const TListItem* it) { return IsBeingDestroyed() || !FItems->Holds(it); };
     // The item is asked first, so a refusal leaves the others as they were.
-    if (!NotifyItemChanging(item, LVIF_STATE, newState) || item->Index() < 0) return false;
+    if (!NotifyItemChanging(item, LVIF_STATE, newState) || gone(item)) return false;
     // One item holds the focus, and without MultiSelect one is selected.
     if ((newState & ~oldState & LVIS_FOCUSED) && FFocusedItem && FFocusedItem != item)
         if (!ChangeItemState(FFocusedItem, 0, LVIS_FOCUSED)) return false;
     if ((newState & ~oldState & LVIS_SELECTED) && (ListStyle() & LVS_SINGLESEL))
-        for (TListItem* other : std::vector<TListItem*>(FItems->FItems))
-            if (other != item && other->Selected() && !ChangeItemState(other, 0, LVIS_SELECTED)) return false;
-    if (item->Index() < 0) return false;  // a handler removed it
+        for (TListItem* other : std::vector<TListItem*>(FItems->FItems)) {
+            if (gone(item)) return false;
+            if (other != item && !gone(other) && other->Selected() && !ChangeItemState(other, 0, LVIS_SELECTED))
+                return false;
+        }
+    if (gone(item)) return false;
     item->FState = newState;
     if (newState & LVIS_FOCUSED)
         FFocusedItem = item;
@@ -793,7 +803,15 @@ void TCustomListView::LVMEditLabel(TMessage& message)
     FEditor = editor;
     FEditItem = item;
     TNMLVDispInfo begin{LVN_BEGINLABELEDIT, index, item->Caption(), true};
-    if (Notify(&begin) != 0 || item->FIndex < 0) {
+    bool refused = false;
+    try {
+        refused = Notify(&begin) != 0;
+    } catch (...) {
+        // A failing begin ends as a refused one, so begin and end pair up.
+        FinishEdit(false);
+        throw;
+    }
+    if (refused || !FItems->Holds(item)) {
         // Refused: the end that pairs with this begin, as cancelled.
         FinishEdit(false);
         return;
@@ -1019,7 +1037,11 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
             // turns out to be a double click.
             const bool editClick = button == mbLeft && wasFocused && !shift.Contains(ssDouble) && item->Selected() &&
                                    info.Flags == LVHT_ONITEMLABEL && (ListStyle() & LVS_EDITLABELS) && !FReadOnly;
+            const TDispatchGuard guard(this);
             if (!item->Selected() || SelCount() > 1 || button == mbLeft) SelectOnly(item);
+            // A handler of the selection may have deleted the item or the list.
+            if (IsBeingDestroyed()) return;
+            if (!FItems->Holds(item)) return TCustomControl::MouseDown(button, shift, x, y);
             if (editClick) {
                 FPendingEdit = item;
                 SetTimer(Handle(), kEditTimer, kEditDelay);
@@ -1088,13 +1110,15 @@ void TCustomListView::KeyDown(std::uint16_t& key, TShiftState shift)
     }
     const int target = NavigationTarget(key, FFocusedItem ? FFocusedItem->Index() : -1);
     if (target < 0) return;
+    const TDispatchGuard guard(this);
     TListItem* item = FItems->Item(target);
+    key = 0;
     if (shift.Contains(ssCtrl) && !(ListStyle() & LVS_SINGLESEL))
         SetItemFocused(item);
     else
         SelectOnly(item);
-    item->MakeVisible(false);
-    key = 0;
+    // A handler of the selection may have deleted the item.
+    if (!IsBeingDestroyed() && FItems->Holds(item)) item->MakeVisible(false);
 }
 
 bool TCustomListView::WantsKey(std::uint16_t key)

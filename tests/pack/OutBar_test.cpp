@@ -263,3 +263,19 @@ TEST_F(OutBarTest, DescriptionsKeepValuesAndFlags)
     EXPECT_NE(WriteComponentDescription(copy).find("ParentSelectionType = False"), std::string::npos);
     copy->Free();
 }
+
+// OneSelected clears the other lists' selections; a list's OnSelectItem
+// handler frees the out bar.
+TEST_F(OutBarTest, AHandlerOfOneSelectedsDeselectionMayFreeTheBar)
+{
+    TZvOutBar* bar = MakeOutBar(3);
+    const int components = FForm->ComponentCount();
+    for (int i = 0; i < 3; ++i) FindVertListView(bar->Groups(i))->SelectItem(FindVertListView(bar->Groups(i))->Items()[0]);
+    FindVertListView(bar->Groups(1))->OnSelectItem = [&](TObject*, TListItem*, bool selected) {
+        if (!selected) bar->Free();
+    };
+    bar->SetOneSelected(true);
+    Settle();
+    // The bar went with its three groups and their lists.
+    EXPECT_EQ(FForm->ComponentCount(), components - 7);
+}
