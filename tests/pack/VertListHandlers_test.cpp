@@ -17,6 +17,35 @@ namespace {
 class VertListHandlers : public VertListFixture {
 protected:
     VertListHandlers() { InitializeOutBarUnit(); }
+
+    // The modal loops that wait for input get Enter, a few times.
+    void AnswerMessageBoxesWithEnter()
+    {
+        Display().SetIdleHandler([this, idle = 0]() mutable {
+            if (idle++ < 3) {
+                Display().KeyDown(VK_RETURN);
+                Display().KeyUp(VK_RETURN);
+            }
+            return true;
+        });
+    }
+
+    // A drop handler that asks with a message box, counting its calls.
+    static TDragDropEvent AskingDrop(int& calls)
+    {
+        return [&calls](TObject*, TObject*, int, int) {
+            ++calls;
+            MessageBox("Move it?", "Zarvo", MB_OK);
+        };
+    }
+
+    void StartDrag(TZvVertListView* list, int index)
+    {
+        const TPoint p = IconCentre(list->Items()[index]);
+        Press(list, p.X, p.Y);
+        MoveTo(list, p.X, p.Y + 8);
+        ASSERT_TRUE(list->ItemDragging());
+    }
 };
 
 }  // namespace
@@ -141,23 +170,10 @@ TEST_F(VertListHandlers, APanelsDropHandlerWaitingInAMessageBoxClicksNothing)
     list->OnButtonClick = [&](TObject*, TListItem* item) { clicks.push_back(item->Caption()); };
     panel->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
     int boxes = 0;
-    panel->OnDragDrop = [&](TObject*, TObject*, int, int) {
-        ++boxes;
-        MessageBox("Move it?", "Zarvo", MB_OK);
-    };
-    const TPoint p = IconCentre(list->Items()[1]);
-    Press(list, p.X, p.Y);
-    MoveTo(list, p.X, p.Y + 8);
-    ASSERT_TRUE(list->ItemDragging());
+    panel->OnDragDrop = AskingDrop(boxes);
+    StartDrag(list, 1);
     MoveTo(panel, 20, 20);
-    int idle = 0;
-    Display().SetIdleHandler([&] {
-        if (idle++ < 3) {
-            Display().KeyDown(VK_RETURN);
-            Display().KeyUp(VK_RETURN);
-        }
-        return true;
-    });
+    AnswerMessageBoxesWithEnter();
     Release(panel, 20, 20);
     Settle();
     Display().SetIdleHandler(nullptr);
@@ -176,24 +192,11 @@ TEST_F(VertListHandlers, AListsDropHandlerWaitingInAMessageBoxStillMovesTheItem)
     other->SetBounds(110, 0, 80, 200);
     Settle();
     int boxes = 0;
-    other->OnDragDrop = [&](TObject*, TObject*, int, int) {
-        ++boxes;
-        MessageBox("Move it?", "Zarvo", MB_OK);
-    };
-    const TPoint p = IconCentre(list->Items()[1]);
-    Press(list, p.X, p.Y);
-    MoveTo(list, p.X, p.Y + 8);
-    ASSERT_TRUE(list->ItemDragging());
+    other->OnDragDrop = AskingDrop(boxes);
+    StartDrag(list, 1);
     MoveTo(other, 40, 20);
     EXPECT_EQ(other->DragPlaceIndex(), 0);
-    int idle = 0;
-    Display().SetIdleHandler([&] {
-        if (idle++ < 3) {
-            Display().KeyDown(VK_RETURN);
-            Display().KeyUp(VK_RETURN);
-        }
-        return true;
-    });
+    AnswerMessageBoxesWithEnter();
     Release(other, 40, 20);
     Settle();
     Display().SetIdleHandler(nullptr);
