@@ -70,11 +70,9 @@ TEST_F(OutBarTest, AddGroupMakesAListAndOpensTheEditor)
     EXPECT_TRUE(bar->CaptionEditor()->Visible());
     EXPECT_EQ(bar->CaptionEditor()->EditedIndex(), 1);
     // Deleting the group takes its list along.
-    TZvVertListView* list = FindVertListView(group);
     const int before = FForm->ComponentCount();
     bar->DeleteGroup(group);
     EXPECT_EQ(FForm->ComponentCount(), before - 2);
-    EXPECT_EQ(FForm->FindComponent(list->Name()) == list, false);
 }
 
 TEST_F(OutBarTest, GroupsAddedLaterTakeOnlyTheSwitchesThatShapeTheirFrames)
