@@ -162,6 +162,7 @@ TEST_F(VertListDrag, CtrlCopiesAsReadAtTheRelease)
     ASSERT_TRUE(ShowsCursor(crOutDragMove));
     PressKey(VK_CONTROL);
     EXPECT_TRUE(ShowsCursor(crOutDragCopy));
+    ScreenshotWithCursor(FForm, "vertlist-drag-copy");
     ReleaseKey(VK_CONTROL);
     EXPECT_TRUE(ShowsCursor(crOutDragMove));
     PressKey(VK_CONTROL);
