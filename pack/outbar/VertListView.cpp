@@ -216,14 +216,8 @@ void TZvVertListView::Loaded()
 void TZvVertListView::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
-    case LVM_ARRANGE:
-        ArrangeItems();
-        message.Result = 1;
-        return;
-    case LVM_GETORIGIN:
-        if (auto* p = reinterpret_cast<TPoint*>(message.LParam)) *p = FOrigin;
-        message.Result = 1;
-        return;
+    case LVM_ARRANGE: LVMArrange(message); return;
+    case LVM_GETORIGIN: LVMGetOrigin(message); return;
     case LVM_SCROLL: LVMScroll(message); return;
     case LVM_ENSUREVISIBLE: LVMEnsureVisible(message); return;
     case LVM_GETITEMRECT: LVMGetItemRect(message); return;
@@ -231,10 +225,7 @@ void TZvVertListView::Dispatch(TMessage& message)
     case LVM_INSERTITEM: LVMInsertItem(message); return;
     case LVM_DELETEITEM: LVMDeleteItem(message); return;
     case LVM_SETIMAGELIST:
-    case WM_STYLECHANGED:
-        Inherited(message);
-        ArrangeItems();
-        return;
+    case WM_STYLECHANGED: InheritedThenArrange(message); return;
     case WM_SETREDRAW: WMSetRedraw(message); return;
     case WM_SIZE: WMSize(message); return;
     case WM_MOUSEWHEEL: WMMouseWheel(message); return;
@@ -248,13 +239,35 @@ void TZvVertListView::Dispatch(TMessage& message)
     case WM_SETCURSOR: WMSetCursor(message); return;
     case CM_MOUSELEAVE: CMMouseLeave(message); return;
     case CM_FONTCHANGED: CMFontChanged(message); return;
-    case CM_COLORCHANGED:
-        Inherited(message);
-        if (HandleAllocated()) ApplyColors();
-        return;
+    case CM_COLORCHANGED: CMColorChanged(message); return;
     case CN_NOTIFY: CNNotify(message); return;
     default: Inherited(message);
     }
+}
+
+void TZvVertListView::LVMArrange(TMessage& message)
+{
+    // The arrangement code is ignored: there is one column.
+    ArrangeItems();
+    message.Result = 1;
+}
+
+void TZvVertListView::LVMGetOrigin(TMessage& message)
+{
+    if (auto* p = reinterpret_cast<TPoint*>(message.LParam)) *p = FOrigin;
+    message.Result = 1;
+}
+
+void TZvVertListView::InheritedThenArrange(TMessage& message)
+{
+    Inherited(message);
+    ArrangeItems();
+}
+
+void TZvVertListView::CMColorChanged(TMessage& message)
+{
+    Inherited(message);
+    if (HandleAllocated()) ApplyColors();
 }
 
 void TZvVertListView::WMSetRedraw(TMessage& message)
@@ -1443,7 +1456,7 @@ void TZvVertListView::EditWndProc(TMessage& message)
         const int width = ClientWidth();
         if (ViewStyle() == vsSmallIcon) {
             pos.X = FEditPos.X;
-            pos.CX = width - 10 - FEditPos.X;
+            pos.CX = width - kCaptionInset - FEditPos.X;
             pos.Y = FEditPos.Y;
             pos.CY = FLineHeight + 4;
         } else {

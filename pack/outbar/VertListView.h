@@ -178,6 +178,11 @@ private:
     void ForgetItem(TListItem* item);
 
     // Messages this list answers itself.
+    void LVMArrange(TMessage& message);
+    void LVMGetOrigin(TMessage& message);
+    // Image lists and styles change the items' sizes: the column again.
+    void InheritedThenArrange(TMessage& message);
+    void CMColorChanged(TMessage& message);
     void LVMGetItemRect(TMessage& message);
     void LVMHitTest(TMessage& message);
     int ExpandedHitTest(TPoint p);
