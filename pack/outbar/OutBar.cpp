@@ -145,11 +145,8 @@ void TZvOutBar::SetOneSelected(bool value)
 void TZvOutBar::SetImages(TImageList*& field, TImageList* value)
 {
     if (field == value) return;
-    TImageList* old = field;
-    field = value;
     // One image list may serve as both.
-    if (old && old != FLargeImages && old != FSmallImages) old->RemoveFreeNotification(this);
-    if (value) value->FreeNotification(this);
+    ReplaceReference(*this, field, value, &field == &FLargeImages ? FSmallImages : FLargeImages);
     for (int i = 0; i < GroupCount(); ++i) {
         TZvOutBarGroup* group = Groups(i);
         for (int c = 0; c < group->ControlCount(); ++c)
@@ -291,10 +288,7 @@ void TZvOutBarVertListView::SetSunkSelected(bool value)
 void TZvOutBarVertListView::SetOwnImages(TImageList*& field, TImageList* value)
 {
     if (field == value) return;
-    TImageList* old = field;
-    field = value;
-    if (old && old != FOwnLargeImages && old != FOwnSmallImages) old->RemoveFreeNotification(this);
-    if (value) value->FreeNotification(this);
+    ReplaceReference(*this, field, value, &field == &FOwnLargeImages ? FOwnSmallImages : FOwnLargeImages);
     UpdateImageLists();
 }
 

@@ -55,7 +55,7 @@ TRect ShrinkToImage(const TRect& icon, TSize image)
     return {icon.Left + dx, icon.Top + dy, icon.Right - dx, icon.Bottom - dy};
 }
 
-TZvVertListView::TZvVertListView(TComponent* owner) : TCustomZvListViewEx(owner), FMeasure(1, 1)
+TZvVertListView::TZvVertListView(TComponent* owner) : TCustomZvListViewEx(owner)
 {
     FScrollDownButton = CreateScrollButton(true);
     FScrollUpButton = CreateScrollButton(false);
@@ -70,8 +70,6 @@ TZvVertListView::TZvVertListView(TComponent* owner) : TCustomZvListViewEx(owner)
     FHotTimer->SetEnabled(false);
     FHotTimer->SetInterval(kHotInterval);
     FHotTimer->SetOnTimer([this](TObject*) { HotTimerTick(); });
-    FMeasure.Canvas().SetFont(Font());
-    FLineHeight = FMeasure.Canvas().TextHeight("W");
 }
 
 TZvVertListView::~TZvVertListView()
@@ -291,8 +289,6 @@ void TZvVertListView::WMSize(TMessage& message)
 void TZvVertListView::CMFontChanged(TMessage& message)
 {
     Inherited(message);
-    FMeasure.Canvas().SetFont(Font());
-    FLineHeight = FMeasure.Canvas().TextHeight("W");
     if (!Loading()) ArrangeItems();
 }
 
@@ -335,7 +331,7 @@ void TZvVertListView::LVMGetItemRect(TMessage& message)
     // The caption is trimmed to one line of text and two pixels; in icon
     // view the bounds lose the same amount at the bottom.
     TRect label = ControlItemRect(index, LVIR_LABEL);
-    const int extra = label.Bottom - (label.Top + FLineHeight + 2);
+    const int extra = label.Bottom - (label.Top + TextLineHeight() + 2);
     label.Bottom -= extra;
     if (code == LVIR_LABEL) {
         *r = label;
@@ -1120,10 +1116,8 @@ bool TZvVertListView::QueryDropTarget(TWinControl* control, int x, int y)
 
 void TZvVertListView::SetDropTarget(TWinControl* target)
 {
-    if (target == FDropTarget) return;
-    if (FDropTarget && FDropTarget != FAutoScrollControl) FDropTarget->RemoveFreeNotification(this);
-    FDropTarget = target;
-    if (target) target->FreeNotification(this);
+    // One link serves both fields when they hold the same control.
+    if (target != FDropTarget) ReplaceReference(*this, FDropTarget, target, FAutoScrollControl);
 }
 
 void TZvVertListView::ShowCursor(TCursor cursor)
@@ -1415,11 +1409,7 @@ void TZvVertListView::ForgetDragPlace()
 
 void TZvVertListView::SetAutoScrollControl(TControl* control)
 {
-    if (control == FAutoScrollControl) return;
-    // One link serves both fields when they hold the same control.
-    if (FAutoScrollControl && FAutoScrollControl != FDropTarget) FAutoScrollControl->RemoveFreeNotification(this);
-    FAutoScrollControl = control;
-    if (control) control->FreeNotification(this);
+    if (control != FAutoScrollControl) ReplaceReference(*this, FAutoScrollControl, control, FDropTarget);
 }
 
 // ---- Caption editing ------------------------------------------------------
@@ -1458,14 +1448,14 @@ void TZvVertListView::EditWndProc(TMessage& message)
             pos.X = FEditPos.X;
             pos.CX = width - kCaptionInset - FEditPos.X;
             pos.Y = FEditPos.Y;
-            pos.CY = FLineHeight + 4;
+            pos.CY = TextLineHeight() + 4;
         } else {
             pos.X = width >= 2 * kCaptionInset ? kCaptionInset : 0;
             pos.CX = width >= 2 * kCaptionInset ? width - 2 * kCaptionInset : width;
             pos.Y = FEditPos.Y - 2;
             if (FEditSized) {
                 const auto lines = static_cast<int>(SendMessage(FEditHandle, EM_GETLINECOUNT));
-                pos.CY = std::min(FLineHeight * lines + 4, ClientHeight() - pos.Y);
+                pos.CY = std::min(TextLineHeight() * lines + 4, ClientHeight() - pos.Y);
             }
         }
         pos.Flags &= ~(SWP_NOMOVE | SWP_NOSIZE);

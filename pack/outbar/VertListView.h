@@ -286,8 +286,6 @@ private:
     bool FDeletedWhileLocked = false;
     int FInternalChange = 0;
     bool FDestroying = false;
-    int FLineHeight = 0;
-    TBitmap FMeasure;
     TWheelAccumulator FWheel;
 
     bool FDragEnabled = true;

@@ -140,6 +140,19 @@ private:
 // Marks a component's own code as running for the guard's lifetime; when the
 // outermost guard ends and Free was asked for meanwhile, the component is
 // deleted then. A null component is allowed and guards nothing.
+// Points a field of `holder` at `value` and keeps the free notification
+// between them in step: the old component's link goes unless `sharedWith`
+// (another field of the holder) still holds it. Returns the old component.
+template <typename T>
+T* ReplaceReference(TComponent& holder, T*& field, T* value, const TComponent* sharedWith = nullptr)
+{
+    T* old = field;
+    field = value;
+    if (old && old != value && old != sharedWith) old->RemoveFreeNotification(&holder);
+    if (value) value->FreeNotification(&holder);
+    return old;
+}
+
 class TDispatchGuard {
 public:
     explicit TDispatchGuard(TComponent* component);

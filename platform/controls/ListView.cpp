@@ -204,17 +204,10 @@ void TCustomListView::SetBorderStyle(TBorderStyle value)
 void TCustomListView::SetImageList(TImageList*& field, TChangeLink& link, TImageList* value, int which)
 {
     if (field == value) return;
-    TImageList* old = field;
-    field = value;
-    if (old) {
-        old->UnRegisterChanges(&link);
-        // One list may serve as both the large and the small images.
-        if (old != FLargeImages && old != FSmallImages) old->RemoveFreeNotification(this);
-    }
-    if (value) {
-        value->RegisterChanges(&link);
-        value->FreeNotification(this);
-    }
+    // One list may serve as both the large and the small images.
+    TImageList* old = ReplaceReference(*this, field, value, &field == &FLargeImages ? FSmallImages : FLargeImages);
+    if (old) old->UnRegisterChanges(&link);
+    if (value) value->RegisterChanges(&link);
     Perform(LVM_SETIMAGELIST, which, reinterpret_cast<std::intptr_t>(value));
 }
 

@@ -184,6 +184,8 @@ protected:
     // relayout at the end, so a descendant placing every item pays once.
     void BeginItemPlacement() { ++FPlacementDepth; }
     void EndItemPlacement();
+    // The height of one line of text in the list's font.
+    int TextLineHeight() const { return FLineHeight; }
 
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
