@@ -281,22 +281,7 @@ TEST_F(HandlerLifetime, APressReleasedWhileItsActivationAsksTheUserLeavesNoCaptu
 
     // The press on the other form activates it, which asks; the user lets
     // go of the mouse while the box is open, then answers it.
-    const TPoint p = button->ClientToScreen({20, 10});
-    int idle = 0;
-    Display().SetIdleHandler([&] {
-        if (idle++ == 0)
-            Display().MouseUp(mbLeft, p);
-        else {
-            Display().KeyDown(VK_RETURN);
-            Display().KeyUp(VK_RETURN);
-        }
-        return true;
-    });
-    Display().MouseMove(p);
-    Display().MouseDown(mbLeft, p);
-    Settle();
-    Display().SetIdleHandler(nullptr);
-    EXPECT_GE(idle, 1) << "the box never opened";
+    EXPECT_GE(PressAnsweredInAModalLoop(button->ClientToScreen({20, 10})), 1) << "the box never opened";
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(clicks, 0);
 }

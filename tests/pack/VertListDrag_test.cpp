@@ -31,14 +31,6 @@ protected:
         return {50, ItemBounds(list->Items()[count - 1]).Bottom + 3};
     }
 
-    // Presses item `index` and moves past the threshold, so its drag runs.
-    void StartDrag(TZvVertListView* list, int index)
-    {
-        const TPoint p = IconCentre(list->Items()[index]);
-        Press(list, p.X, p.Y);
-        MoveTo(list, p.X, p.Y + 8);
-        ASSERT_TRUE(list->ItemDragging());
-    }
 
     // The row of the marker for `place`, as the list draws it.
     static int MarkerRow(TZvVertListView* list, int place)
@@ -136,10 +128,7 @@ TEST_F(VertListDrag, TheEndPlacesPointAwayFromTheEdge)
 TEST_F(VertListDrag, AnEmptyListOffersItsTopPlace)
 {
     TZvVertListView* source = MakeList(2);
-    auto* empty = new TZvVertListView(FForm);
-    empty->SetBorderStyle(bsNone);
-    empty->SetParent(FForm);
-    empty->SetBounds(120, 0, 80, 200);
+    TZvVertListView* empty = AddList(FForm, Bounds(120, 0, 80, 200));
     empty->SetDragPlaceColor(clRed);
     Settle();
     StartDrag(source, 0);
@@ -272,11 +261,7 @@ TEST_F(VertListDrag, ItemsMoveIntoAListOfAnotherParentUnlessItRefuses)
     auto* panel = new TPanel(FForm);
     panel->SetParent(FForm);
     panel->SetBounds(105, 0, 90, 200);
-    auto* target = new TZvVertListView(FForm);
-    target->SetBorderStyle(bsNone);
-    target->SetParent(panel);
-    target->SetBounds(2, 2, 86, 196);
-    target->SetLargeImages(FLarge);
+    TZvVertListView* target = AddList(panel, Bounds(2, 2, 86, 196));
     AddItems(target, 2);
     Settle();
 
@@ -368,11 +353,7 @@ TEST_F(VertListDrag, TheCaptionEditorSpansTheList)
 TEST_F(VertListDrag, AnotherListScrollsUnderADragRestingAtItsEdge)
 {
     TZvVertListView* source = MakeList(2);
-    auto* target = new TZvVertListView(FForm);
-    target->SetBorderStyle(bsNone);
-    target->SetParent(FForm);
-    target->SetBounds(120, 0, 80, 200);
-    target->SetLargeImages(FLarge);
+    TZvVertListView* target = AddList(FForm, Bounds(120, 0, 80, 200));
     AddItems(target, 8);
     Settle();
     StartDrag(source, 0);

@@ -38,18 +38,34 @@ protected:
     TZvVertListView* MakeList(int items, int width = 100, int height = 200)
     {
         FForm = MakeForm(width + 100, height + 60);
-        auto* list = new TZvVertListView(FForm);
-        list->SetBorderStyle(bsNone);
-        list->SetParent(FForm);
-        list->SetBounds(0, 0, width, height);
-        list->Font().SetHeight(-11);
         FLarge = MakeImages(32);
         FSmall = MakeImages(16);
-        list->SetLargeImages(FLarge);
+        TZvVertListView* list = AddList(FForm, {0, 0, width, height});
+        list->Font().SetHeight(-11);
         list->SetSmallImages(FSmall);
         AddItems(list, items);
         Settle();
         return list;
+    }
+
+    // A further list without a border in `parent`, with the large images.
+    TZvVertListView* AddList(TWinControl* parent, const TRect& bounds)
+    {
+        auto* list = new TZvVertListView(FForm);
+        list->SetBorderStyle(bsNone);
+        list->SetParent(parent);
+        list->SetBoundsRect(bounds);
+        list->SetLargeImages(FLarge);
+        return list;
+    }
+
+    // Presses item `index` and moves past the threshold, so its drag runs.
+    void StartDrag(TZvVertListView* list, int index)
+    {
+        const TPoint p = IconCentre(list->Items()[index]);
+        Press(list, p.X, p.Y);
+        MoveTo(list, p.X, p.Y + 8);
+        ASSERT_TRUE(list->ItemDragging());
     }
 
     static void AddItems(TZvVertListView* list, int count)

@@ -39,13 +39,6 @@ protected:
         };
     }
 
-    void StartDrag(TZvVertListView* list, int index)
-    {
-        const TPoint p = IconCentre(list->Items()[index]);
-        Press(list, p.X, p.Y);
-        MoveTo(list, p.X, p.Y + 8);
-        ASSERT_TRUE(list->ItemDragging());
-    }
 };
 
 }  // namespace
@@ -186,10 +179,7 @@ TEST_F(VertListHandlers, APanelsDropHandlerWaitingInAMessageBoxClicksNothing)
 TEST_F(VertListHandlers, AListsDropHandlerWaitingInAMessageBoxStillMovesTheItem)
 {
     TZvVertListView* list = MakeList(3, 100, 200);
-    auto* other = new TZvVertListView(FForm);
-    other->SetBorderStyle(bsNone);
-    other->SetParent(FForm);
-    other->SetBounds(110, 0, 80, 200);
+    TZvVertListView* other = AddList(FForm, Bounds(110, 0, 80, 200));
     Settle();
     int boxes = 0;
     other->OnDragDrop = AskingDrop(boxes);

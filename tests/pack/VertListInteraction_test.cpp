@@ -296,22 +296,7 @@ TEST_F(VertListInteraction, APressWhoseFocusChangeWaitsInAMessageBoxIsOverWhenTh
     Settle();
 
     // The user lets go of the mouse while the box is open, then answers it.
-    const TPoint p = list->ClientToScreen(IconCentre(list->Items()[1]));
-    int idle = 0;
-    Display().SetIdleHandler([&] {
-        if (idle++ == 0) {
-            Display().MouseUp(mbLeft, p);
-        } else {
-            Display().KeyDown(VK_RETURN);
-            Display().KeyUp(VK_RETURN);
-        }
-        return true;
-    });
-    Display().MouseMove(p);
-    Display().MouseDown(mbLeft, p);
-    Settle();
-    Display().SetIdleHandler(nullptr);
-    EXPECT_GE(idle, 1) << "the box never opened";
+    EXPECT_GE(PressAnsweredInAModalLoop(list->ClientToScreen(IconCentre(list->Items()[1]))), 1) << "the box never opened";
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(list->PressedItem(), nullptr);
     EXPECT_TRUE(FEvents.empty());

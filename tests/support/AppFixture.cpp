@@ -4,6 +4,7 @@
 #include "platform/controls/WinControl.h"
 #include "platform/core/Cursor.h"
 #include "platform/core/Input.h"
+#include "platform/core/Keys.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/PngWriter.h"
 #include "platform/base/Utf8.h"
@@ -76,6 +77,25 @@ void AppFixture::Click(TControl* control, int x, int y, TMouseButton button)
 {
     Press(control, x, y, button);
     Release(control, x, y, button);
+}
+
+int AppFixture::PressAnsweredInAModalLoop(TPoint screen)
+{
+    int idle = 0;
+    FBackend.SetIdleHandler([&] {
+        if (idle++ == 0) {
+            FBackend.MouseUp(mbLeft, screen);
+        } else {
+            FBackend.KeyDown(VK_RETURN);
+            FBackend.KeyUp(VK_RETURN);
+        }
+        return true;
+    });
+    FBackend.MouseMove(screen);
+    FBackend.MouseDown(mbLeft, screen);
+    Settle();
+    FBackend.SetIdleHandler(nullptr);
+    return idle;
 }
 
 void AppFixture::PressKey(std::uint16_t key)

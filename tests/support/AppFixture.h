@@ -30,6 +30,10 @@ protected:
     // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from
     // the user) with the pointer at a point of `control`.
     void Wheel(TControl* control, int x, int y, int delta);
+    // A left press at a screen point whose handling waits in a modal loop
+    // (a message box): the user lets go of the mouse while the box is open,
+    // then answers it with Enter. Returns how often the loop waited.
+    int PressAnsweredInAModalLoop(TPoint screen);
     void PressKey(std::uint16_t key);
     void ReleaseKey(std::uint16_t key);
     void TapKey(std::uint16_t key);
