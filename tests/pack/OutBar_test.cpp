@@ -277,3 +277,24 @@ TEST_F(OutBarTest, AHandlerOfOneSelectedsDeselectionMayFreeTheBar)
     // The bar went with its three groups and their lists.
     EXPECT_EQ(FForm->ComponentCount(), components - 7);
 }
+
+TEST_F(OutBarTest, PictureOfAnOutBarWithAGradientGroupAndAHotShortcut)
+{
+    TZvOutBar* bar = MakeOutBar(3);
+    bar->SetLargeImages(FLarge);
+    bar->SetSmallImages(FSmall);
+    bar->SetBackgroundMode(bkmGradientVert);
+    bar->SetGradientBeginColor(clTeal);
+    bar->SetGradientEndColor(clNavy);
+    bar->SetHighlightSelection(true);
+    bar->Groups(0)->SetCaption("Shortcuts");
+    bar->Groups(1)->SetCaption("Mail");
+    bar->Groups(2)->SetCaption("Other");
+    AddItems(List(bar, 0), 2);
+    Settle();
+    TZvVertListView* list = bar->ActiveListView();
+    MoveTo(list, IconCentre(list->Items()[1]).X, IconCentre(list->Items()[1]).Y);
+    EXPECT_EQ(list->HotItem(), list->Items()[1]);
+    EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
+    Screenshot(FForm, "outbar");
+}
