@@ -1,13 +1,22 @@
 #include "app/MainForm.h"
 
+#include "pack/outbar/OutBarUnit.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Resources.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/FormReader.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <typeinfo>
 
 namespace {
+
+// Where the links of the "Outbar" page lead; the labels show them too.
+const char* const kWebHost = "www.example.org";
+const char* const kMailAddress = "info@example.org";
+
+const char* const kShortcutCaptions[] = {"Outlook", "Text", "Send", "Address Book", "Attach", "Mail", "Copy", "Note"};
 
 const char* const kGroupBarInfo =
     "You can put any control inside the TZvGroupBar. And not only one control - you may put as many controls as you "
@@ -22,6 +31,22 @@ std::string DescriptionText(std::string_view name)
     return {reinterpret_cast<const char*>(data->data()), data->size()};
 }
 
+// The folder a person keeps pictures in: the desktop's pictures folder,
+// else the home folder, else the current one.
+std::string PicturesFolder()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const char* variable : {"XDG_PICTURES_DIR", "HOME"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        fs::path folder = value;
+        if (variable == std::string_view("HOME") && fs::is_directory(folder / "Pictures", error)) folder /= "Pictures";
+        if (fs::is_directory(folder, error)) return folder.string();
+    }
+    return {};
+}
+
 const TClassInfo& DescribeForm1()
 {
     static const TClassInfo& info = DefineClass<TForm1, TForm>("TForm1").Info();
@@ -32,43 +57,309 @@ const TClassInfo& DescribeForm1()
 
 TForm1::TForm1(TComponent* owner) : TForm(owner)
 {
-    DeclareMethod("FormCreate", TNotifyEvent([this](TObject* sender) { FormCreate(sender); }));
+    DeclareFields();
+    DeclareHandlers();
     DescribeForm1();
     ReadComponentDescription(this, DescriptionText("TFORM1"), {FindClassInfo(typeid(TZvGroupBar))});
-    ZvGroupBar2 = Field<TZvGroupBar>("ZvGroupBar2");
-    ZvOutBarGroup5 = Field<TZvOutBarGroup>("ZvOutBarGroup5");
-    ZvOutBarGroup8 = Field<TZvOutBarGroup>("ZvOutBarGroup8");
-    ZvOutBarGroup6 = Field<TZvOutBarGroup>("ZvOutBarGroup6");
-    Label6 = Field<TLabel>("Label6");
-    ZvGroupBar1 = Field<TZvGroupBar>("ZvGroupBar1");
-    ZvOutBarGroup2 = Field<TZvOutBarGroup>("ZvOutBarGroup2");
-    TreeView1 = Field<TTreeView>("TreeView1");
-    ZvOutBarGroup4 = Field<TZvOutBarGroup>("ZvOutBarGroup4");
-    Memo1 = Field<TMemo>("Memo1");
-    PopupMenu1 = Field<TPopupMenu>("PopupMenu1");
-    SmallImageList = Field<TImageList>("SmallImageList");
-    LargeImageList = Field<TImageList>("LargeImageList");
-    OpenDialog1 = Field<TOpenDialog>("OpenDialog1");
-    SmallImages = Field<TImageList>("SmallImages");
-    LargeImages = Field<TImageList>("LargeImages");
+    for (const std::string& name : FieldNames())
+        if (!FindComponent(name)) throw Exception("The main form's description has no " + name);
+    OpenDialog1->SetInitialDir(PicturesFolder());
 }
 
-template <typename T>
-T* TForm1::Field(const std::string& name)
+void TForm1::DeclareFields()
 {
-    auto* component = dynamic_cast<T*>(FindComponent(name));
-    if (!component) throw Exception("The main form's description has no " + name + " of the expected class");
-    return component;
+    DeclareField("ZvGroupBar2", ZvGroupBar2);
+    DeclareField("ZvOutBarGroup5", ZvOutBarGroup5);
+    DeclareField("ZvOutBarGroup8", ZvOutBarGroup8);
+    DeclareField("ZvOutBarGroup6", ZvOutBarGroup6);
+
+    DeclareField("Label2", Label2);
+    DeclareField("Label8", Label8);
+    DeclareField("Label3", Label3);
+    DeclareField("lblWWW", lblWWW);
+    DeclareField("Label4", Label4);
+    DeclareField("lblEMail", lblEMail);
+    DeclareField("Label5", Label5);
+    DeclareField("ZvOutBar1", ZvOutBar1);
+    DeclareField("ZvOutBarGroup1", ZvOutBarGroup1);
+    DeclareField("ZvOutBarVertListView1", ZvOutBarVertListView1);
+    DeclareField("ZvOutBarGroup3", ZvOutBarGroup3);
+    DeclareField("Button1", Button1);
+    DeclareField("Button3", Button3);
+    DeclareField("Button2", Button2);
+    DeclareField("Button4", Button4);
+    DeclareField("Button5", Button5);
+    DeclareField("GroupBox2", GroupBox2);
+    DeclareField("chkFlat", chkFlat);
+    DeclareField("chkHotTrack", chkHotTrack);
+    DeclareField("chkOneSelected", chkOneSelected);
+    DeclareField("GroupBox3", GroupBox3);
+    DeclareField("Label1", Label1);
+    DeclareField("Label9", Label9);
+    DeclareField("Label7", Label7);
+    DeclareField("CheckBox3", CheckBox3);
+    DeclareField("CheckBox4", CheckBox4);
+    DeclareField("CheckBox5", CheckBox5);
+    DeclareField("cbxViewStyle", cbxViewStyle);
+    DeclareField("cbxBackgroundStyle", cbxBackgroundStyle);
+    DeclareField("cbxStartGradientColor", cbxStartGradientColor);
+    DeclareField("cbxStopGradientColor", cbxStopGradientColor);
+    DeclareField("cbxHighlightSelection", cbxHighlightSelection);
+
+    DeclareField("Label6", Label6);
+    DeclareField("ZvGroupBar1", ZvGroupBar1);
+    DeclareField("ZvOutBarGroup2", ZvOutBarGroup2);
+    DeclareField("TreeView1", TreeView1);
+    DeclareField("ZvOutBarGroup4", ZvOutBarGroup4);
+    DeclareField("Memo1", Memo1);
+
+    DeclareField("PopupMenu1", PopupMenu1);
+    DeclareField("Icon1", Icon1);
+    DeclareField("List1", List1);
+    DeclareField("N2", N2);
+    DeclareField("Addnewgroup1", Addnewgroup1);
+    DeclareField("DeleteGroup1", DeleteGroup1);
+    DeclareField("EditCaption1", EditCaption1);
+    DeclareField("N1", N1);
+    DeclareField("AddIcon1", AddIcon1);
+    DeclareField("DeleteIcon1", DeleteIcon1);
+    DeclareField("Edit", Edit);
+
+    DeclareField("SmallImageList", SmallImageList);
+    DeclareField("LargeImageList", LargeImageList);
+    DeclareField("OpenDialog1", OpenDialog1);
+    DeclareField("SmallImages", SmallImages);
+    DeclareField("LargeImages", LargeImages);
+}
+
+template <typename Event, typename... Args>
+void TForm1::DeclareHandler(const std::string& name, void (TForm1::*handler)(Args...))
+{
+    DeclareMethod(name, Event([this, handler](Args... args) { (this->*handler)(args...); }));
+}
+
+void TForm1::DeclareHandlers()
+{
+    DeclareHandler<TNotifyEvent>("FormCreate", &TForm1::FormCreate);
+    DeclareHandler<TNotifyEvent>("Addnewgroup1Click", &TForm1::Addnewgroup1Click);
+    DeclareHandler<TNotifyEvent>("DeleteGroup1Click", &TForm1::DeleteGroup1Click);
+    DeclareHandler<TNotifyEvent>("EditCaption1Click", &TForm1::EditCaption1Click);
+    DeclareHandler<TNotifyEvent>("AddIcon1Click", &TForm1::AddIcon1Click);
+    DeclareHandler<TNotifyEvent>("DeleteIcon1Click", &TForm1::DeleteIcon1Click);
+    DeclareHandler<TNotifyEvent>("EditClick", &TForm1::EditClick);
+    DeclareHandler<TNotifyEvent>("List1Click", &TForm1::List1Click);
+    DeclareHandler<TNotifyEvent>("cbxViewStyleClick", &TForm1::cbxViewStyleClick);
+    DeclareHandler<TNotifyEvent>("cbxBackgroundStyleChange", &TForm1::cbxBackgroundStyleChange);
+    DeclareHandler<TNotifyEvent>("cbxStartGradientColorChange", &TForm1::cbxStartGradientColorChange);
+    DeclareHandler<TNotifyEvent>("Button5Click", &TForm1::Button5Click);
+    DeclareHandler<TNotifyEvent>("chkFlatClick", &TForm1::chkFlatClick);
+    DeclareHandler<TNotifyEvent>("chkHotTrackClick", &TForm1::chkHotTrackClick);
+    DeclareHandler<TNotifyEvent>("chkOneSelectedClick", &TForm1::chkOneSelectedClick);
+    DeclareHandler<TNotifyEvent>("CheckBox3Click", &TForm1::CheckBox3Click);
+    DeclareHandler<TNotifyEvent>("CheckBox4Click", &TForm1::CheckBox4Click);
+    DeclareHandler<TNotifyEvent>("CheckBox5Click", &TForm1::CheckBox5Click);
+    DeclareHandler<TNotifyEvent>("cbxHighlightSelectionClick", &TForm1::cbxHighlightSelectionClick);
+    DeclareHandler<TZvButtonClickEvent>("ZvOutBar1ButtonClick", &TForm1::ZvOutBar1ButtonClick);
+    DeclareHandler<TNotifyEvent>("ZvOutBar1Change", &TForm1::ZvOutBar1Change);
+    DeclareHandler<TNotifyEvent>("Label3Click", &TForm1::Label3Click);
+    DeclareHandler<TNotifyEvent>("lblEMailClick", &TForm1::lblEMailClick);
 }
 
 void TForm1::FormCreate(TObject*)
 {
+    const auto addShortcuts = [](TZvOutBarGroup* group, int first, int last) {
+        TZvVertListView* list = FindVertListView(group);
+        if (!list) return;
+        for (int i = first; i <= last; ++i) {
+            TListItem* item = list->Items().Add();
+            item->SetCaption(kShortcutCaptions[i]);
+            item->SetImageIndex(i);
+        }
+    };
+    addShortcuts(ZvOutBar1->Groups(1), 0, 4);
+    addShortcuts(ZvOutBar1->Groups(0), 5, 7);
     LargeImageList->ResourceLoad(TResourceType::Bitmap, "BITMAP2", clFuchsia);
     SmallImageList->ResourceLoad(TResourceType::Bitmap, "BITMAP1", clFuchsia);
     TreeView1->FullExpand();
     ZvGroupBar1->SetActiveGroupIndex(0);
     Memo1->SetText(kGroupBarInfo);
+    if (TZvVertListView* list = ActiveList()) cbxBackgroundStyle->SetItemIndex(list->BackgroundMode());
     ZvGroupBar2->SetActiveGroupIndex(0);
+    lblWWW->SetCursor(crHandPoint);
+    lblEMail->SetCursor(crHandPoint);
+    FNewItemNumber = 1;
     LargeImages->ResourceLoad(TResourceType::Bitmap, "LARGEIMAGES", clFuchsia);
     SmallImages->ResourceLoad(TResourceType::Bitmap, "SMALLIMAGES", clFuchsia);
+    GetColorValues([this](const std::string& name) {
+        cbxStartGradientColor->Items().Add(name);
+        cbxStopGradientColor->Items().Add(name);
+    });
+    cbxStartGradientColor->SetText(ColorToString(ZvOutBar1->GradientBeginColor()));
+    cbxStopGradientColor->SetText(ColorToString(ZvOutBar1->GradientEndColor()));
+    cbxStartGradientColor->SetEnabled(false);
+    cbxStopGradientColor->SetEnabled(false);
+}
+
+TZvVertListView* TForm1::ActiveList() const
+{
+    return ZvOutBar1 ? ZvOutBar1->ActiveListView() : nullptr;
+}
+
+void TForm1::EnableGradientColorBoxes()
+{
+    const int style = cbxBackgroundStyle->ItemIndex();
+    const bool gradient = style == bkmGradientHorz || style == bkmGradientVert;
+    cbxStartGradientColor->SetEnabled(gradient);
+    cbxStopGradientColor->SetEnabled(gradient);
+}
+
+void TForm1::Addnewgroup1Click(TObject*)
+{
+    TZvOutBarGroup* group = ZvOutBar1->AddGroup();
+    if (TZvVertListView* list = FindVertListView(group)) {
+        list->SetLargeImages(LargeImageList);
+        list->SetSmallImages(SmallImageList);
+    }
+}
+
+void TForm1::DeleteGroup1Click(TObject*)
+{
+    if (ActiveList()) ZvOutBar1->DeleteGroup(ZvOutBar1->ActiveGroup());
+}
+
+void TForm1::EditCaption1Click(TObject*)
+{
+    if (ActiveList()) ZvOutBar1->EditActiveGroupCaption();
+}
+
+void TForm1::AddIcon1Click(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    if (!list) return;
+    list->Items().Add()->SetCaption("New Item" + std::to_string(FNewItemNumber));
+    ++FNewItemNumber;
+}
+
+void TForm1::DeleteIcon1Click(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    if (list && list->HotItem()) list->HotItem()->Delete();
+}
+
+void TForm1::EditClick(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    if (list && list->HotItem()) list->HotItem()->EditCaption();
+}
+
+void TForm1::List1Click(TObject* sender)
+{
+    TZvVertListView* list = ActiveList();
+    const auto* item = dynamic_cast<TMenuItem*>(sender);
+    if (!list || !item) return;
+    list->SetViewStyle(static_cast<TViewStyle>(item->Tag()));
+    cbxViewStyle->SetItemIndex(list->ViewStyle());
+    cbxViewStyleClick(sender);
+}
+
+void TForm1::cbxViewStyleClick(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    const int style = cbxViewStyle->ItemIndex();
+    if (!list || style < 0) return;
+    list->SetViewStyle(static_cast<TViewStyle>(style));
+    Icon1->SetChecked(style == 0);
+    List1->SetChecked(style != 0);
+}
+
+void TForm1::cbxBackgroundStyleChange(TObject*)
+{
+    const int style = cbxBackgroundStyle->ItemIndex();
+    if (TZvVertListView* list = ActiveList(); list && style >= 0)
+        list->SetBackgroundMode(static_cast<TBackgroundModeGlobal>(style));
+    EnableGradientColorBoxes();
+}
+
+void TForm1::cbxStartGradientColorChange(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    if (!list) return;
+    list->SetGradientBeginColor(StringToColor(cbxStartGradientColor->Text()));
+    list->SetGradientEndColor(StringToColor(cbxStopGradientColor->Text()));
+}
+
+void TForm1::Button5Click(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    if (!list || !OpenDialog1->Execute()) return;
+    // The next time the dialog opens where this picture was.
+    OpenDialog1->SetInitialDir(std::filesystem::path(OpenDialog1->FileName()).parent_path().string());
+    list->LoadBackground(OpenDialog1->FileName());
+    if (cbxBackgroundStyle->ItemIndex() == bkmNone) {
+        cbxBackgroundStyle->SetItemIndex(bkmCenter);
+        list->SetBackgroundMode(bkmCenter);
+    }
+}
+
+void TForm1::chkFlatClick(TObject*)
+{
+    ZvOutBar1->SetFlatGroups(!ZvOutBar1->FlatGroups());
+}
+
+void TForm1::chkHotTrackClick(TObject*)
+{
+    ZvOutBar1->SetHotTrack(!ZvOutBar1->HotTrack());
+}
+
+void TForm1::chkOneSelectedClick(TObject*)
+{
+    ZvOutBar1->SetOneSelected(chkOneSelected->Checked());
+}
+
+void TForm1::CheckBox3Click(TObject*)
+{
+    ZvOutBar1->SetSelectionType(ZvOutBar1->SelectionType() == stStandard ? stExpanded : stStandard);
+}
+
+void TForm1::CheckBox4Click(TObject*)
+{
+    ZvOutBar1->SetSunkSelected(!ZvOutBar1->SunkSelected());
+}
+
+void TForm1::CheckBox5Click(TObject*)
+{
+    ZvOutBar1->SetDragEnabled(!ZvOutBar1->DragEnabled());
+}
+
+void TForm1::cbxHighlightSelectionClick(TObject*)
+{
+    ZvOutBar1->SetHighlightSelection(cbxHighlightSelection->Checked());
+}
+
+void TForm1::ZvOutBar1ButtonClick(TObject*, TListItem* item)
+{
+    SetCaption("Zarvo Outbar Demo \"" + item->Caption() + "\" Clicked");
+}
+
+void TForm1::ZvOutBar1Change(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    if (!list) return;
+    Icon1->SetChecked(list->ViewStyle() == vsIcon);
+    List1->SetChecked(list->ViewStyle() == vsSmallIcon);
+    cbxViewStyle->SetItemIndex(list->ViewStyle());
+    cbxBackgroundStyle->SetItemIndex(list->BackgroundMode());
+    cbxStartGradientColor->SetText(ColorToString(list->GradientBeginColor()));
+    cbxStopGradientColor->SetText(ColorToString(list->GradientEndColor()));
+    EnableGradientColorBoxes();
+}
+
+void TForm1::Label3Click(TObject*)
+{
+    ShellOpen(kWebHost);
+}
+
+void TForm1::lblEMailClick(TObject*)
+{
+    ShellOpen(std::string("mailto:") + kMailAddress);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "pack/outbar/GroupBar.h"
+#include "pack/outbar/OutBar.h"
 #include "platform/app/OpenDialog.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/GroupBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/Menus.h"
@@ -17,26 +22,111 @@ class TForm1 : public TForm {
 public:
     explicit TForm1(TComponent* owner);
 
-    // The components of the description the program works with.
-    TZvGroupBar* ZvGroupBar2;
-    TZvOutBarGroup* ZvOutBarGroup5;
-    TZvOutBarGroup* ZvOutBarGroup8;
-    TZvOutBarGroup* ZvOutBarGroup6;
-    TLabel* Label6;
-    TZvGroupBar* ZvGroupBar1;
-    TZvOutBarGroup* ZvOutBarGroup2;
-    TTreeView* TreeView1;
-    TZvOutBarGroup* ZvOutBarGroup4;
-    TMemo* Memo1;
-    TPopupMenu* PopupMenu1;
-    TImageList* SmallImageList;
-    TImageList* LargeImageList;
-    TOpenDialog* OpenDialog1;
-    TImageList* SmallImages;
-    TImageList* LargeImages;
+    // The components of the description, set while it is read and null once
+    // a component is gone.
+    TZvGroupBar* ZvGroupBar2 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup5 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup8 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup6 = nullptr;
+
+    // The "Outbar" page: an out bar and the controls that change it.
+    TLabel* Label2 = nullptr;
+    TLabel* Label8 = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* lblWWW = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* lblEMail = nullptr;
+    TLabel* Label5 = nullptr;
+    TZvOutBar* ZvOutBar1 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup1 = nullptr;
+    TZvOutBarVertListView* ZvOutBarVertListView1 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup3 = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Button3 = nullptr;
+    TButton* Button2 = nullptr;
+    TButton* Button4 = nullptr;
+    TButton* Button5 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TCheckBox* chkFlat = nullptr;
+    TCheckBox* chkHotTrack = nullptr;
+    TCheckBox* chkOneSelected = nullptr;
+    TGroupBox* GroupBox3 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label9 = nullptr;
+    TLabel* Label7 = nullptr;
+    TCheckBox* CheckBox3 = nullptr;
+    TCheckBox* CheckBox4 = nullptr;
+    TCheckBox* CheckBox5 = nullptr;
+    TComboBox* cbxViewStyle = nullptr;
+    TComboBox* cbxBackgroundStyle = nullptr;
+    TComboBox* cbxStartGradientColor = nullptr;
+    TComboBox* cbxStopGradientColor = nullptr;
+    TCheckBox* cbxHighlightSelection = nullptr;
+
+    // The "GroupBar" page.
+    TLabel* Label6 = nullptr;
+    TZvGroupBar* ZvGroupBar1 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup2 = nullptr;
+    TTreeView* TreeView1 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup4 = nullptr;
+    TMemo* Memo1 = nullptr;
+
+    // The out bar's right-click menu.
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Icon1 = nullptr;
+    TMenuItem* List1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* Addnewgroup1 = nullptr;
+    TMenuItem* DeleteGroup1 = nullptr;
+    TMenuItem* EditCaption1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* AddIcon1 = nullptr;
+    TMenuItem* DeleteIcon1 = nullptr;
+    TMenuItem* Edit = nullptr;
+
+    TImageList* SmallImageList = nullptr;
+    TImageList* LargeImageList = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TImageList* SmallImages = nullptr;
+    TImageList* LargeImages = nullptr;
+
+    // The number the next "New Item" shortcut gets.
+    int NewItemNumber() const { return FNewItemNumber; }
+
+    // Handlers of the "Outbar" page, bound by name in the description.
+    void Addnewgroup1Click(TObject* sender);
+    void DeleteGroup1Click(TObject* sender);
+    void EditCaption1Click(TObject* sender);
+    void AddIcon1Click(TObject* sender);
+    void DeleteIcon1Click(TObject* sender);
+    void EditClick(TObject* sender);
+    void List1Click(TObject* sender);
+    void cbxViewStyleClick(TObject* sender);
+    void cbxBackgroundStyleChange(TObject* sender);
+    void cbxStartGradientColorChange(TObject* sender);
+    void Button5Click(TObject* sender);
+    void chkFlatClick(TObject* sender);
+    void chkHotTrackClick(TObject* sender);
+    void chkOneSelectedClick(TObject* sender);
+    void CheckBox3Click(TObject* sender);
+    void CheckBox4Click(TObject* sender);
+    void CheckBox5Click(TObject* sender);
+    void cbxHighlightSelectionClick(TObject* sender);
+    void ZvOutBar1ButtonClick(TObject* sender, TListItem* item);
+    void ZvOutBar1Change(TObject* sender);
+    void Label3Click(TObject* sender);
+    void lblEMailClick(TObject* sender);
 
 private:
-    template <typename T>
-    T* Field(const std::string& name);
+    void DeclareFields();
+    void DeclareHandlers();
+    template <typename Event, typename... Args>
+    void DeclareHandler(const std::string& name, void (TForm1::*handler)(Args...));
     void FormCreate(TObject* sender);
+    // The list of ZvOutBar1's open group, or null.
+    TZvVertListView* ActiveList() const;
+    // The gradient colour boxes can be used only with a gradient style.
+    void EnableGradientColorBoxes();
+
+    int FNewItemNumber = 0;
 };

@@ -51,6 +51,15 @@ bool IsExecutableFile(const std::string& file)
     return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
 }
 
+// Desktops open a bare host name such as "www.example.org" as a web
+// address; a file of that name comes first.
+bool IsBareWebHost(const std::string& file)
+{
+    struct stat info {};
+    return strncasecmp(file.c_str(), "www.", 4) == 0 && file.find('/') == std::string::npos &&
+           stat(file.c_str(), &info) != 0;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitParameters(const std::string& parameters)
@@ -108,6 +117,8 @@ int ShellExecute(HWND, const std::string& verb, const std::string& file, const s
     if (!parameters.empty() && IsExecutableFile(file)) {
         argv.push_back(file);
         for (auto& a : SplitParameters(parameters)) argv.push_back(std::move(a));
+    } else if (IsBareWebHost(file)) {
+        argv = {"xdg-open", "http://" + file};
     } else {
         // A name that starts with a dash would be read as an option.
         argv = {"xdg-open", file[0] == '-' ? "./" + file : file};

@@ -11,7 +11,8 @@ enum : int { SE_ERR_FNF = 2, SE_ERR_ACCESSDENIED = 5, SE_ERR_NOASSOC = 31, SHELL
 
 // Opens a file, folder, program or address the way the desktop would,
 // without waiting for it. A program given with parameters is started
-// directly with them; anything else is handed to the desktop's opener. No
+// directly with them; anything else is handed to the desktop's opener (a
+// bare host name starting with "www." as a web address). No
 // shell is involved: every argument reaches the program as it is. Only the
 // verb "open" (or an empty verb) is known.
 int ShellExecute(HWND owner, const std::string& verb, const std::string& file, const std::string& parameters,

@@ -91,7 +91,23 @@ void TComponent::SetName(const std::string& value)
 {
     if (FName == value) return;
     ValidateRename(value);
+    SetReference(false);
     FName = value;
+    SetReference(true);
+}
+
+void TComponent::SetReference(bool enable)
+{
+    if (!FOwner || FName.empty()) return;
+    const auto field = FOwner->FFields.find(FName);
+    if (field != FOwner->FFields.end()) field->second(enable ? this : nullptr);
+}
+
+std::vector<std::string> TComponent::FieldNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bind] : FFields) names.push_back(name);
+    return names;
 }
 
 void TComponent::SetComponentState(TComponentStateFlag flag, bool on)
@@ -113,10 +129,12 @@ void TComponent::Insert(TComponent* component)
 {
     FComponents.push_back(component);
     component->FOwner = this;
+    component->SetReference(true);
 }
 
 void TComponent::Remove(TComponent* component)
 {
+    component->SetReference(false);
     component->FOwner = nullptr;
     Erase(FComponents, component);
 }

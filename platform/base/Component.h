@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Exception.h"
 #include "platform/base/Filer.h"
 #include "platform/base/Object.h"
 #include "platform/base/Set.h"
@@ -96,6 +97,25 @@ public:
     // by name; each is an std::function of the event's type.
     void DeclareMethod(const std::string& name, std::any handler);
     const std::any* FindMethod(const std::string& name) const;
+    // Fields a root component (a form) keeps for the components it owns, by
+    // name: a component that joins this owner under the name, or takes the
+    // name, is stored in its field; one that leaves or is renamed leaves it
+    // null. A component of a class the field cannot hold raises Exception.
+    template <typename T>
+    void DeclareField(const std::string& name, T*& field)
+    {
+        FFields[name] = [&field, name](TComponent* component) {
+            if (!component) {
+                field = nullptr;
+                return;
+            }
+            auto* typed = dynamic_cast<T*>(component);
+            if (!typed) throw Exception("The component " + name + " is not of the class its field holds");
+            field = typed;
+        };
+    }
+    // The names of the declared fields.
+    std::vector<std::string> FieldNames() const;
     // The handler name an event property of this component was bound to.
     void SetEventName(const std::string& property, const std::string& handler);
     const std::string* EventName(const std::string& property) const;
@@ -123,6 +143,8 @@ private:
     void Remove(TComponent* component);
     void NotifyOwnerComponents(TComponent* component, TOperation operation);
     void NotifyDestruction();
+    // Stores this component in its owner's field of its name, or clears it.
+    void SetReference(bool enable);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
@@ -132,6 +154,7 @@ private:
     TComponentState FComponentState;
     std::map<std::string, std::any> FMethods;
     std::map<std::string, std::string> FEventNames;
+    std::map<std::string, std::function<void(TComponent*)>> FFields;
     int FRunningCode = 0;       // nesting of the component's own code on the stack
     bool FFreePending = false;  // Free was asked while FRunningCode > 0
     bool FDeleting = false;     // the destructor has been called

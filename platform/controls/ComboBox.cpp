@@ -26,7 +26,7 @@ constexpr int kTextIndent = 2;
 // to the combo box.
 class TComboDropDown : public TCustomListBox {
 public:
-    explicit TComboDropDown(TCustomComboBox& combo) : TCustomListBox(nullptr), FCombo(combo)
+    explicit TComboDropDown(TCustomComboBox& combo) : TCustomListBox(&combo), FCombo(combo)
     {
         SetVisible(false);
         SetTabStop(false);

@@ -53,11 +53,38 @@ TMenuItem::~TMenuItem()
     }
 }
 
+void TMenuItem::SetCaption(const std::string& value)
+{
+    if (FCaption == value) return;
+    FCaption = value;
+    Changed();
+}
+
 void TMenuItem::SetChecked(bool value)
 {
     if (FChecked == value) return;
     FChecked = value;
     if (value) UncheckRadioSiblings();
+    Changed();
+}
+
+void TMenuItem::SetEnabled(bool value)
+{
+    if (FEnabled == value) return;
+    FEnabled = value;
+    Changed();
+}
+
+void TMenuItem::SetVisible(bool value)
+{
+    if (FVisible == value) return;
+    FVisible = value;
+    Changed();
+}
+
+void TMenuItem::Changed()
+{
+    if (FParent && FParent->FWindow) FParent->FWindow->MenuChanged();
 }
 
 void TMenuItem::SetRadioItem(bool value)
@@ -65,6 +92,7 @@ void TMenuItem::SetRadioItem(bool value)
     if (FRadioItem == value) return;
     FRadioItem = value;
     if (FChecked) UncheckRadioSiblings();
+    Changed();
 }
 
 void TMenuItem::SetGroupIndex(int value)
@@ -118,6 +146,7 @@ void TMenuItem::Insert(int index, TMenuItem* item)
     FItems.insert(FItems.begin() + index, item);
     item->FParent = this;
     if (item->FChecked) item->UncheckRadioSiblings();
+    if (FWindow) FWindow->MenuChanged();
 }
 
 void TMenuItem::Remove(TMenuItem* item)
@@ -126,6 +155,7 @@ void TMenuItem::Remove(TMenuItem* item)
     if (index < 0) throw Exception("Menu item is not in this menu");
     FItems.erase(FItems.begin() + index);
     item->FParent = nullptr;
+    if (FWindow) FWindow->MenuChanged();
 }
 
 char32_t TMenuItem::Accelerator() const
@@ -156,11 +186,22 @@ TMenuWindow::TMenuWindow(TMenuItem& items) : TCustomControl(nullptr), FMenu(&ite
     // The menu goes away when one of its items does.
     FreeNotification(FMenu);
     for (int i = 0; i < FMenu->Count(); ++i) FreeNotification(FMenu->Items(i));
+    FMenu->FWindow = this;
 }
 
 TMenuWindow::~TMenuWindow()
 {
     Destroying();
+    if (FMenu && FMenu->FWindow == this) FMenu->FWindow = nullptr;
+}
+
+void TMenuWindow::MenuChanged()
+{
+    if (!FMenu || FClosed) return;
+    for (int i = 0; i < FMenu->Count(); ++i) FreeNotification(FMenu->Items(i));
+    Layout();
+    if (!Selectable(FHot)) FHot = -1;
+    Invalidate();
 }
 
 void TMenuWindow::CreateParams(TCreateParams& params)
@@ -361,7 +402,10 @@ void TMenuWindow::Notification(TComponent* component, TOperation operation)
 {
     TCustomControl::Notification(component, operation);
     if (operation != opRemove) return;
-    if (component == FMenu) FMenu = nullptr;
+    if (component == FMenu) {
+        FMenu->FWindow = nullptr;
+        FMenu = nullptr;
+    }
     FChosen = nullptr;
     FHot = -1;
     Close(nullptr);

@@ -16,13 +16,15 @@
 // destroys its items, while Add and Insert only make an item a child. An
 // item that goes away leaves its parent; an item's destructor frees the
 // children that have no owner and lets the others go.
+class TMenuWindow;
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
     ~TMenuItem() override;
 
     const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& value) { FCaption = value; }
+    void SetCaption(const std::string& value);
     bool IsLine() const { return FCaption == "-"; }
 
     // Checking a radio item unchecks the radio items of the same group
@@ -35,9 +37,9 @@ public:
     void SetGroupIndex(int value);
 
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
+    void SetEnabled(bool value);
     bool Visible() const { return FVisible; }
-    void SetVisible(bool value) { FVisible = value; }
+    void SetVisible(bool value);
 
     int Count() const { return static_cast<int>(FItems.size()); }
     // Raises Exception for an index outside the children.
@@ -67,7 +69,10 @@ public:
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 private:
+    friend class TMenuWindow;
     void UncheckRadioSiblings();
+    // A change of what the item shows reaches the menu window showing it.
+    void Changed();
 
     std::string FCaption;
     bool FChecked = false;
@@ -77,6 +82,7 @@ private:
     bool FVisible = true;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
+    TMenuWindow* FWindow = nullptr;  // the window showing the children, if one does
 };
 
 // The window of a menu while it shows: the visible children of one item in
@@ -102,6 +108,8 @@ public:
     TMenuItem* Chosen() const { return FChosen; }
     // A key pressed while the menu shows; every key belongs to the menu.
     void KeyPressed(std::uint16_t key);
+    // The items or what they show changed while the menu shows.
+    void MenuChanged();
 
     void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;

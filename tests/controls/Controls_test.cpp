@@ -295,11 +295,14 @@ TEST(Shell, OpensThroughTheDesktopOpenerWithAnArgumentVector)
     EXPECT_GT(ShellExecute(nullptr, "open", "https://example.org/?a=1&b=$(rm -rf x)", "", "", 1), 32);
     EXPECT_GT(ShellExecute(nullptr, "", "-file name; ls", "", "", 1), 32);
     EXPECT_GT(ShellExecute(nullptr, "open", "/bin/echo", "one \"two three\" \"say \"\"hi\"\"\"", "", 1), 32);
+    EXPECT_GT(ShellExecute(nullptr, "", "WWW.example.org", "", "", 1), 32);
     EXPECT_EQ(ShellExecute(nullptr, "print", "file.txt", "", "", 1), SE_ERR_NOASSOC);
     EXPECT_EQ(ShellExecute(nullptr, "open", "", "", "", 1), SE_ERR_FNF);
     SetProcessLauncher(old);
-    ASSERT_EQ(started.size(), 3u);
+    ASSERT_EQ(started.size(), 4u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/?a=1&b=$(rm -rf x)"}));
     EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", "./-file name; ls"}));
     EXPECT_EQ(started[2], (std::vector<std::string>{"/bin/echo", "one", "two three", "say \"hi\""}));
+    // A bare host name is a web address.
+    EXPECT_EQ(started[3], (std::vector<std::string>{"xdg-open", "http://WWW.example.org"}));
 }

@@ -208,6 +208,39 @@ TEST_F(Menus, RadioItemsOfAGroupUncheckEachOther)
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, true}));
 }
 
+// Code that runs while the menu shows (a timer, say) changes its items:
+// the window shows the change at once and keeps its items reachable.
+TEST_F(Menus, ChangesWhileTheMenuShowsReachTheScreen)
+{
+    TPopupMenu* menu = MakeMenu();
+    TMenuItem* open = menu->Items().Items(0);
+    std::vector<std::string> differences;
+    int heightBefore = 0, heightAfter = 0;
+    Drive(menu, {
+        [&](TMenuWindow& w) {
+            const auto check = [&] { differences.push_back(DifferenceFromFullRepaint(w.Handle())); };
+            heightBefore = w.Height();
+            open->SetChecked(true);
+            check();
+            menu->Items().Items(3)->SetEnabled(true);
+            open->SetCaption("&Open a much longer caption");
+            check();
+            auto* added = new TMenuItem(Form);
+            added->SetCaption("&Added");
+            menu->Items().Add(added);
+            check();
+            heightAfter = w.Height();
+            menu->Items().Items(1)->SetVisible(false);
+            check();
+        },
+        [&](TMenuWindow& w) { ClickAt(ItemCenter(w, 3)); },
+    });
+    menu->Popup(100, 100);
+    EXPECT_EQ(differences, std::vector<std::string>(4, ""));
+    EXPECT_GT(heightAfter, heightBefore);
+    EXPECT_EQ(Log, std::vector<std::string>{"&Print"});
+}
+
 TEST_F(Menus, TreeKeepsParentsApartFromOwnersAndRejectsBadChanges)
 {
     struct TTrackedItem : TMenuItem {

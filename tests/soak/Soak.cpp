@@ -32,6 +32,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -149,6 +150,12 @@ public:
         : FOptions(options), FDisplay(display), FClock(clock), FApp(app), FForm(form), FRandom(options.Seed),
           FStartMemory(startMemory)
     {
+        MakePicturesFolder();
+    }
+    ~TSoak()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPictures, ignored);
     }
 
     int Run();
@@ -194,7 +201,6 @@ private:
     void RunCodeAction();
     void ChangeBar(TCustomZvGroupBar* bar);
     void ChangeList(TZvVertListView* list);
-    void AddShortcutBar();
     void ChangeOutBar(TZvOutBar* bar);
     void ChangeGroup(TCustomZvGroupBar* bar);
     void OpenDialogForm();
@@ -206,6 +212,9 @@ private:
     bool WindDown();
 
     // --- Checks ------------------------------------------------------------
+    // A folder the open dialog starts in, the same on every machine: a
+    // picture and a file that is not one.
+    void MakePicturesFolder();
     void InstallProgramHandlers();
     void CheckSettled(bool inLoop);
     void Record(const TViolations& violations);
@@ -234,6 +243,8 @@ private:
     int FPendingActions = 0;  // code actions posted and not yet run
     int FHook = 0;
     int FDialogs = 0;
+
+    std::filesystem::path FPictures;
 
     HWND FWindDownWindow = nullptr;
     int FWindDownTries = 0;
@@ -825,35 +836,6 @@ void TSoak::ChangeList(TZvVertListView* list)
     }
 }
 
-// The "Outbar" page holds no controls yet; a program would put an out bar
-// of shortcuts there, so the soak does, and wires the click the way the
-// program does.
-void TSoak::AddShortcutBar()
-{
-    auto* bar = new TZvOutBar(&FForm);
-    bar->SetName("SoakOutBar");
-    bar->SetParent(FForm.ZvOutBarGroup5);
-    bar->SetAlign(alClient);
-    bar->SetLargeImages(FForm.LargeImages);
-    bar->SetSmallImages(FForm.SmallImages);
-    const std::vector<std::vector<const char*>> groups = {
-        {"Inbox", "Calendar", "Contacts", "Tasks", "Notes", "Deleted Items", "Journal"},
-        {"My Computer", "Favorites", "Outlook Today"}};
-    for (const auto& captions : groups) {
-        TZvOutBarGroup* group = bar->CreateGroup();
-        TZvVertListView* list = FindVertListView(group);
-        for (const char* caption : captions) {
-            TListItem* item = list->Items().Add();
-            item->SetCaption(caption);
-            item->SetImageIndex(list->Items().Count() - 1);
-        }
-    }
-    FindVertListView(bar->Groups(1))->SetViewStyle(vsSmallIcon);
-    bar->OnButtonClick = [this](TObject*, TListItem* item) {
-        FForm.SetCaption("Zarvo Outbar Demo \"" + item->Caption() + "\" Clicked");
-    };
-}
-
 // What a program does to its out bars from code: the values it passes to
 // its lists, one selection, the lists' own values and inheritance.
 void TSoak::ChangeOutBar(TZvOutBar* bar)
@@ -928,41 +910,35 @@ void TSoak::OpenDialogForm()
     }
 }
 
-// The demonstration form wires none of its menu items and events; the soak
-// wires them as the program would, so its menu, its message boxes and a
-// caption check take part.
+void TSoak::MakePicturesFolder()
+{
+    FPictures = std::filesystem::temp_directory_path() / ("zv-soak-pictures-" + std::to_string(getpid()));
+    std::filesystem::create_directories(FPictures);
+    TBitmap picture(40, 30);
+    picture.Canvas().Brush().SetColor(clTeal);
+    picture.Canvas().FillRect(Rect(0, 0, 40, 30));
+    picture.Canvas().Brush().SetColor(clYellow);
+    picture.Canvas().FillRect(Rect(10, 8, 30, 22));
+    picture.SaveToFile((FPictures / "picture.bmp").string());
+    std::ofstream(FPictures / "notes.bmp") << "This file is not a picture.\n";
+}
+
+// The program runs with its own handlers. The soak keeps the number of
+// groups in bounds, points the open dialog at a folder of its own, and adds
+// handlers the program leaves out, so message boxes and caption checks take
+// part.
 void TSoak::InstallProgramHandlers()
 {
-    const auto item = [&](const char* name) {
-        auto* menuItem = dynamic_cast<TMenuItem*>(FForm.FindComponent(name));
-        if (!menuItem) throw Exception(std::string("The main form has no menu item ") + name);
-        return menuItem;
-    };
-    TPopupMenu* menu = FForm.PopupMenu1;
-    const auto menuBar = [menu] { return dynamic_cast<TCustomZvGroupBar*>(menu->PopupComponent()); };
-    item("Addnewgroup1")->OnClick = [menuBar](TObject*) {
-        if (TCustomZvGroupBar* bar = menuBar(); bar && bar->GroupCount() < kMaxGroups) bar->AddGroup();
-    };
-    item("DeleteGroup1")->OnClick = [menuBar](TObject*) {
-        TCustomZvGroupBar* bar = menuBar();
-        TZvOutBarGroup* group = bar ? bar->ActiveGroup() : nullptr;
-        if (!group) return;
-        if (group->ControlCount() > 0 || bar->GroupCount() == 1)
-            MessageBox("The group '" + group->Caption() + "' cannot be removed.", "Zarvo", MB_OK | MB_ICONWARNING);
-        else if (MessageBox("Remove the group '" + group->Caption() + "'?", "Zarvo", MB_YESNO | MB_ICONQUESTION) == IDYES)
-            bar->DeleteGroup(group);
-    };
-    item("EditCaption1")->OnClick = [menuBar](TObject*) {
-        if (TCustomZvGroupBar* bar = menuBar()) bar->EditActiveGroupCaption();
-    };
-    for (const char* name : {"Icon1", "List1"}) {
-        TMenuItem* choice = item(name);
-        choice->OnClick = [choice](TObject*) { choice->SetChecked(true); };
-    }
-    for (const char* name : {"AddIcon1", "DeleteIcon1", "Edit"})
-        item(name)->OnClick = [](TObject*) {
-            MessageBox("This page holds no shortcuts.", "Zarvo", MB_OK | MB_ICONINFORMATION);
+    for (TNotifyEvent* addGroup : {&FForm.Addnewgroup1->OnClick, &FForm.Button1->OnClick})
+        *addGroup = [this, program = *addGroup](TObject* sender) {
+            if (FForm.ZvOutBar1 && FForm.ZvOutBar1->GroupCount() < kMaxGroups) program(sender);
         };
+    for (TNotifyEvent* addShortcut : {&FForm.AddIcon1->OnClick, &FForm.Button4->OnClick})
+        *addShortcut = [this, program = *addShortcut](TObject* sender) {
+            TZvVertListView* list = FForm.ZvOutBar1 ? FForm.ZvOutBar1->ActiveListView() : nullptr;
+            if (list && list->Items().Count() < kMaxShortcuts) program(sender);
+        };
+    FForm.OpenDialog1->SetInitialDir(FPictures.string());
     for (TCustomZvGroupBar* bar : Bars())
         bar->OnGroupCaptionChanging = [](TObject*, TZvOutBarGroup*, const std::string& caption, bool& canChange) {
             if (!caption.empty()) return;
@@ -973,9 +949,13 @@ void TSoak::InstallProgramHandlers()
         TZvOutBarGroup* open = FForm.ZvGroupBar2->ActiveGroup();
         FForm.SetCaption("Zarvo OutBar demo" + (open ? " - " + open->Caption() : std::string()));
     };
-    // Errors still show their message box; the soak counts them.
+    // Errors still show their message box; the soak counts those that are
+    // not the answer to what the user typed or chose (a colour name being
+    // typed, a file that is not a picture).
     FApp.OnException = [this](TObject*, const std::exception& error) {
-        Record({{"no error reaches the user", error.what()}});
+        if (!dynamic_cast<const EConvertError*>(&error) && !dynamic_cast<const EInvalidGraphic*>(&error) &&
+            !dynamic_cast<const EStreamError*>(&error))
+            Record({{"no error reaches the user", error.what()}});
         FApp.ShowException(error);
     };
     FHook = FApp.HookMainWindow([this](TMessage& message) {
@@ -1159,7 +1139,6 @@ void TSoak::PrintSummary(double seconds, const TMemory& start)
 int TSoak::Run()
 {
     FStarted = std::chrono::steady_clock::now();
-    AddShortcutBar();
     InstallProgramHandlers();
     FDisplay.SetIdleHandler([this] { return OnIdle(); });
     FForm.Show();

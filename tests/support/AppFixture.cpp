@@ -175,8 +175,12 @@ void InvalidateTree(HWND window)
 
 std::string AppFixture::DifferenceFromFullRepaint(TCustomForm* form)
 {
+    return DifferenceFromFullRepaint(form->Handle());
+}
+
+std::string AppFixture::DifferenceFromFullRepaint(HWND window)
+{
     Settle();
-    HWND window = form->Handle();
     const TSurface shown = *window->Surface();
     InvalidateTree(window);
     Settle();

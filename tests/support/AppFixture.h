@@ -50,6 +50,8 @@ protected:
     // whole window tree, or empty when what is shown is what a full repaint
     // draws. Leaves the full repaint on the screen.
     std::string DifferenceFromFullRepaint(TCustomForm* form);
+    // The same for any top-level window (a menu, a drop-down list).
+    std::string DifferenceFromFullRepaint(HWND window);
     // Writes the form's window to a PNG under the test output folder and
     // returns the path.
     std::string Screenshot(TCustomForm* form, const std::string& name);
