@@ -200,6 +200,7 @@ void TForm1::FormCreate(TObject*)
     cbxStopGradientColor->SetEnabled(false);
 }
 
+// The handlers act on ZvOutBar1 only while it exists: code may free it.
 TZvVertListView* TForm1::ActiveList() const
 {
     return ZvOutBar1 ? ZvOutBar1->ActiveListView() : nullptr;
@@ -215,6 +216,7 @@ void TForm1::EnableGradientColorBoxes()
 
 void TForm1::Addnewgroup1Click(TObject*)
 {
+    if (!ZvOutBar1) return;
     TZvOutBarGroup* group = ZvOutBar1->AddGroup();
     if (TZvVertListView* list = FindVertListView(group)) {
         list->SetLargeImages(LargeImageList);
@@ -303,37 +305,37 @@ void TForm1::Button5Click(TObject*)
 
 void TForm1::chkFlatClick(TObject*)
 {
-    ZvOutBar1->SetFlatGroups(!ZvOutBar1->FlatGroups());
+    if (ZvOutBar1) ZvOutBar1->SetFlatGroups(!ZvOutBar1->FlatGroups());
 }
 
 void TForm1::chkHotTrackClick(TObject*)
 {
-    ZvOutBar1->SetHotTrack(!ZvOutBar1->HotTrack());
+    if (ZvOutBar1) ZvOutBar1->SetHotTrack(!ZvOutBar1->HotTrack());
 }
 
 void TForm1::chkOneSelectedClick(TObject*)
 {
-    ZvOutBar1->SetOneSelected(chkOneSelected->Checked());
+    if (ZvOutBar1) ZvOutBar1->SetOneSelected(chkOneSelected->Checked());
 }
 
 void TForm1::CheckBox3Click(TObject*)
 {
-    ZvOutBar1->SetSelectionType(ZvOutBar1->SelectionType() == stStandard ? stExpanded : stStandard);
+    if (ZvOutBar1) ZvOutBar1->SetSelectionType(ZvOutBar1->SelectionType() == stStandard ? stExpanded : stStandard);
 }
 
 void TForm1::CheckBox4Click(TObject*)
 {
-    ZvOutBar1->SetSunkSelected(!ZvOutBar1->SunkSelected());
+    if (ZvOutBar1) ZvOutBar1->SetSunkSelected(!ZvOutBar1->SunkSelected());
 }
 
 void TForm1::CheckBox5Click(TObject*)
 {
-    ZvOutBar1->SetDragEnabled(!ZvOutBar1->DragEnabled());
+    if (ZvOutBar1) ZvOutBar1->SetDragEnabled(!ZvOutBar1->DragEnabled());
 }
 
 void TForm1::cbxHighlightSelectionClick(TObject*)
 {
-    ZvOutBar1->SetHighlightSelection(cbxHighlightSelection->Checked());
+    if (ZvOutBar1) ZvOutBar1->SetHighlightSelection(cbxHighlightSelection->Checked());
 }
 
 void TForm1::ZvOutBar1ButtonClick(TObject*, TListItem* item)

@@ -384,12 +384,7 @@ void TControl::WMMouseButton(TMessage& message)
     case WM_RBUTTONUP:
         DefaultHandler(message);
         DoMouseUp(message, mbRight);
-        if (TPopupMenu* menu = ComponentState().Contains(csDesigning) ? nullptr : GetPopupMenu();
-            menu && menu->AutoPopup()) {
-            const TPoint at = ClientToScreen(PointFromLParam(message.LParam));
-            menu->SetPopupComponent(this);
-            menu->Popup(at.X, at.Y);
-        }
+        if (!IsBeingDestroyed()) PopupContextMenu(ClientToScreen(PointFromLParam(message.LParam)));
         break;
     case WM_MBUTTONDOWN:
         DefaultHandler(message);
@@ -408,6 +403,23 @@ void TControl::DoMouseDown(TMessage& message, TMouseButton button, TShiftState s
     if (FControlStyle.Contains(csNoStdEvents)) return;
     const TPoint p = PointFromLParam(message.LParam);
     MouseDown(button, KeysToShiftState(static_cast<unsigned>(message.WParam)) | shift, p.X, p.Y);
+}
+
+void TControl::PopupContextMenu(TPoint screen)
+{
+    for (TControl* control = this; control; control = control->Parent()) {
+        if (control->ComponentState().Contains(csDesigning)) return;
+        const TDispatchGuard guard(control);
+        TPopupMenu* menu = control->GetPopupMenu();
+        // Choosing the menu runs the program's code, which may free the
+        // control and so everything inside what it frees.
+        if (control->IsBeingDestroyed()) return;
+        if (menu && menu->AutoPopup()) {
+            menu->SetPopupComponent(control);
+            menu->Popup(screen.X, screen.Y);
+            return;
+        }
+    }
 }
 
 void TControl::DoMouseUp(TMessage& message, TMouseButton button)

@@ -157,6 +157,10 @@ public:
     // The menu a right click opens; a control may choose one by where the
     // mouse is.
     virtual TPopupMenu* GetPopupMenu() { return FPopupMenu; }
+    // Shows the context menu of a right click at a screen point: this
+    // control's menu, else the nearest parent's, as the desktop passes an
+    // unanswered request up to the parent.
+    void PopupContextMenu(TPoint screen);
     void SetPopupMenu(TPopupMenu* value);
 
     // The control's text: its caption or, for editing controls, its contents.

@@ -32,8 +32,8 @@ namespace {
 // holds the inner bar; Group is the inner bar's "Zarvo Products" group that
 // holds the tree view. Application: the program ends and destroys its
 // application object, which takes the form along.
-// ShortcutList: an icon list the row places on the outer bar's "Outbar" page.
-// ShortcutBar: an out bar the row places on the "Outbar" page.
+// ShortcutList: the icon list of the "Outlook" group of the out bar on the
+// outer bar's "Outbar" page. ShortcutBar: that out bar.
 enum class Victim {
     FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, Application
 };
@@ -207,36 +207,17 @@ public:
         Settle();
     }
 
-    // An icon list of eight shortcuts on the "Outbar" page, made once.
+    // The list of the out bar's open group ("Outlook"), given eight
+    // shortcuts by the program's "Add Shortcut" so that it scrolls.
     TZvVertListView* ShortcutList()
     {
         if (FShortcutList) return FShortcutList;
-        FShortcutList = new TZvVertListView(Form);
-        FShortcutList->SetParent(Form->ZvOutBarGroup5);
-        FShortcutList->SetBounds(8, 8, 110, 220);
-        FShortcutList->SetLargeImages(Form->LargeImages);
-        for (int i = 0; i < 8; ++i) {
-            TListItem* item = FShortcutList->Items().Add();
-            item->SetCaption("Shortcut " + std::to_string(i));
-            item->SetImageIndex(i);
-        }
+        FShortcutList = Form->ZvOutBar1->ActiveListView();
+        while (FShortcutList->Items().Count() < 8) Form->AddIcon1Click(nullptr);
         Settle();
         return FShortcutList;
     }
-    // An out bar with one group of three shortcuts on the "Outbar" page,
-    // made once.
-    TZvOutBar* ShortcutBar()
-    {
-        if (FShortcutBar) return FShortcutBar;
-        FShortcutBar = new TZvOutBar(Form);
-        FShortcutBar->SetParent(Form->ZvOutBarGroup5);
-        FShortcutBar->SetBounds(130, 8, 120, 220);
-        FShortcutBar->SetLargeImages(Form->LargeImages);
-        TZvVertListView* list = FindVertListView(FShortcutBar->CreateGroup());
-        for (int i = 0; i < 3; ++i) list->Items().Add()->SetCaption("Bar shortcut " + std::to_string(i));
-        Settle();
-        return FShortcutBar;
-    }
+    TZvOutBar* ShortcutBar() { return Form->ZvOutBar1; }
     TPoint BarShortcutAt(int index)
     {
         TZvVertListView* list = ShortcutBar()->ActiveListView();
@@ -425,7 +406,6 @@ private:
 
     TPopupMenu* MenuToChoose = nullptr;
     TZvVertListView* FShortcutList = nullptr;
-    TZvOutBar* FShortcutBar = nullptr;
     int MenuIndex = -1;
     int Escapes = 0;
 };
@@ -437,7 +417,7 @@ const std::vector<Victim> kShortcutVictims = {Victim::FormFree, Victim::FormRele
                                               Victim::ShortcutList};
 
 const std::vector<Victim> kOutBarVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
-                                            Victim::ShortcutBar};
+                                            Victim::ShortcutBar, Victim::ShortcutList};
 
 const std::vector<Event>& Events()
 {
@@ -604,7 +584,7 @@ const std::vector<Event>& Events()
              t.Advance(150);
          },
          {Victim::FormFree, Victim::FormRelease, Victim::OuterBar}},
-        {"ShortcutButtonClick", "click a shortcut of an icon list on the 'Outbar' page",
+        {"ShortcutButtonClick", "click a shortcut of the out bar's open list on the 'Outbar' page",
          [](Lifetime& t) {
              t.ShortcutList()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };
              t.ClickAt(t.ShortcutAt(1));
@@ -673,7 +653,7 @@ const std::vector<Event>& Events()
              t.Up({from.X, from.Y + 10});
          },
          kShortcutVictims},
-        {"OutBarButtonClick", "click a shortcut of an out bar on the 'Outbar' page; the bar's OnButtonClick frees",
+        {"OutBarButtonClick", "click a shortcut of the out bar on the 'Outbar' page; the bar's OnButtonClick frees",
          [](Lifetime& t) {
              t.ShortcutBar()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };
              t.ClickAt(t.BarShortcutAt(1));

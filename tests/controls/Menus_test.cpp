@@ -3,6 +3,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/Panel.h"
 #include "platform/graphics/PngWriter.h"
 #include "tests/support/AppFixture.h"
 
@@ -239,6 +240,35 @@ TEST_F(Menus, ChangesWhileTheMenuShowsReachTheScreen)
     EXPECT_EQ(differences, std::vector<std::string>(4, ""));
     EXPECT_GT(heightAfter, heightBefore);
     EXPECT_EQ(Log, std::vector<std::string>{"&Print"});
+}
+
+// A right click on a control without a menu (or whose menu does not pop up
+// by itself) shows the menu of the nearest parent that has one.
+TEST_F(Menus, ARightClickWithoutAMenuShowsTheParentsMenu)
+{
+    TPopupMenu* menu = MakeMenu();
+    auto* outer = new TPanel(Form);
+    outer->SetParent(Form);
+    outer->SetBounds(10, 10, 200, 150);
+    outer->SetPopupMenu(menu);
+    auto* inner = new TPanel(Form);
+    inner->SetParent(outer);
+    inner->SetBounds(20, 20, 100, 80);
+    auto* silent = new TPopupMenu(Form);
+    silent->Items().Add(new TMenuItem(Form));
+    silent->SetAutoPopup(false);
+    for (TPopupMenu* own : {static_cast<TPopupMenu*>(nullptr), silent}) {
+        inner->SetPopupMenu(own);
+        menu->SetPopupComponent(nullptr);
+        bool shown = false;
+        Drive(menu, {[&](TMenuWindow&) {
+            shown = true;
+            Key(VK_ESCAPE);
+        }});
+        Click(inner, 30, 30, mbRight);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(menu->PopupComponent(), outer);
+    }
 }
 
 TEST_F(Menus, TreeKeepsParentsApartFromOwnersAndRejectsBadChanges)

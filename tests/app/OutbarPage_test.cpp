@@ -1,0 +1,415 @@
+// The program's "Outbar" page: an out bar with two groups of shortcuts and
+// the buttons, switches, boxes, menu and links that act on it.
+
+#include "app/DemoProgram.h"
+#include "app/MainForm.h"
+#include "platform/app/MessageBox.h"
+#include "platform/app/Shell.h"
+#include "platform/base/Exception.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ListItems.h"
+#include "platform/controls/Screen.h"
+#include "tests/controls/EditingFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Captions(TZvVertListView* list)
+{
+    Lines captions;
+    for (int i = 0; i < list->Items().Count(); ++i) captions.push_back(list->Items()[i]->Caption());
+    return captions;
+}
+
+TPoint Centre(const TRect& r)
+{
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+class OutbarPage : public EditingFixture {
+protected:
+    OutbarPage()
+    {
+        App().CreateForm(Form);
+        Form->Show();
+        Settle();
+        Bar = Form->ZvOutBar1;
+    }
+
+    TZvVertListView* Outlook() { return FindVertListView(Bar->Groups(1)); }
+    TZvVertListView* Other() { return FindVertListView(Bar->Groups(0)); }
+
+    void ClickButton(TControl* button) { Click(button, button->Width() / 2, button->Height() / 2); }
+    void OpenGroup(int index)
+    {
+        const TRect r = Bar->GetButtonRect(index);
+        Click(Bar, r.Left + 20, (r.Top + r.Bottom) / 2);
+        ASSERT_EQ(Bar->ActiveGroupIndex(), index);
+    }
+    // The user picks a line of a drop-down list box from its list.
+    void Choose(TComboBox* box, int index)
+    {
+        Click(box, box->Width() - 8, box->Height() / 2);
+        TCustomListBox* list = box->DropDownList();
+        ASSERT_TRUE(list);
+        const TRect r = list->ItemRect(index);
+        Click(list, r.Left + 10, (r.Top + r.Bottom) / 2);
+        ASSERT_EQ(box->ItemIndex(), index);
+    }
+    // Runs one step each time a modal loop (the open dialog, a message box)
+    // waits for input.
+    void Drive(std::vector<std::function<void()>> steps)
+    {
+        auto next = std::make_shared<std::size_t>(0);
+        Display().SetIdleHandler([steps, next] {
+            if (*next >= steps.size()) return false;
+            steps[(*next)++]();
+            return true;
+        });
+    }
+    void Key(std::uint16_t key)
+    {
+        Display().KeyDown(key);
+        Display().KeyUp(key);
+    }
+    void Chars(const std::string& text)
+    {
+        for (char c : text) Display().Char(static_cast<unsigned char>(c));
+    }
+
+    TDemoProgram FProgram;
+    TForm1* Form = nullptr;
+    TZvOutBar* Bar = nullptr;
+};
+
+TEST_F(OutbarPage, StartsOnOutlookWithLargeShortcutsAndTheBoxesInStep)
+{
+    ASSERT_EQ(Bar->GroupCount(), 2);
+    EXPECT_EQ(Bar->Groups(0)->Caption(), "Other");
+    EXPECT_EQ(Bar->Groups(1)->Caption(), "Outlook");
+    EXPECT_EQ(Bar->ActiveGroupIndex(), 1);
+    EXPECT_EQ(Outlook()->ViewStyle(), vsIcon);
+    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Text", "Send", "Address Book", "Attach"}));
+    EXPECT_EQ(Other()->ViewStyle(), vsSmallIcon);
+    EXPECT_EQ(Captions(Other()), (Lines{"Mail", "Copy", "Note"}));
+    EXPECT_EQ(Other()->Items()[2]->ImageIndex(), 7);
+    EXPECT_EQ(Outlook()->LargeImages(), Form->LargeImageList);
+    EXPECT_EQ(Other()->SmallImages(), Form->SmallImageList);
+    EXPECT_EQ(Outlook()->Color(), clGray);
+    EXPECT_EQ(Outlook()->HighlightColor(), clGreen);
+
+    EXPECT_EQ(Bar->Parent(), Form->ZvOutBarGroup5);
+    EXPECT_EQ(Bar->Width(), 153);
+    EXPECT_EQ(Bar->Height(), Form->ZvOutBarGroup5->ClientHeight());
+    EXPECT_TRUE(Form->Button1->Showing());
+    EXPECT_FALSE(Form->Label2->Visible());
+    EXPECT_EQ(Form->lblWWW->Cursor(), crHandPoint);
+    EXPECT_EQ(Form->lblEMail->Cursor(), crHandPoint);
+    EXPECT_EQ(Form->NewItemNumber(), 1);
+
+    // The switches start as the out bar's values are.
+    EXPECT_EQ(Form->chkFlat->Checked(), Bar->FlatGroups());
+    EXPECT_EQ(Form->CheckBox5->Checked(), Bar->DragEnabled());
+    EXPECT_FALSE(Form->chkHotTrack->Checked());
+    // The boxes show the open list: large icons, no background.
+    EXPECT_TRUE(Form->Icon1->Checked());
+    EXPECT_FALSE(Form->List1->Checked());
+    EXPECT_EQ(Form->cbxViewStyle->Text(), "Icon");
+    EXPECT_EQ(Form->cbxBackgroundStyle->Text(), "None");
+    EXPECT_EQ(Form->cbxStartGradientColor->Text(), "clBlue");
+    EXPECT_EQ(Form->cbxStopGradientColor->Text(), "clBlack");
+    EXPECT_FALSE(Form->cbxStartGradientColor->Enabled());
+    EXPECT_FALSE(Form->cbxStopGradientColor->Enabled());
+    const Lines& colours = Form->cbxStartGradientColor->Items().Items();
+    ASSERT_EQ(colours.size(), 42u);
+    EXPECT_EQ(colours.front(), "clBlack");
+    EXPECT_EQ(colours[16], "clScrollBar");
+    EXPECT_EQ(colours.back(), "clNone");
+    EXPECT_EQ(Form->cbxStopGradientColor->Items().Items(), colours);
+
+    // The large icons are drawn: the first shortcut's picture stands out
+    // from the list's grey.
+    const TPoint icon = Centre(Outlook()->Items()[0]->DisplayRect(drIcon));
+    int painted = 0;
+    for (int dx = -10; dx <= 10; dx += 5)
+        for (int dy = -10; dy <= 10; dy += 5)
+            if (Pixel(Outlook(), icon.X + dx, icon.Y + dy) != ColorToRGB(clGray)) ++painted;
+    EXPECT_GT(painted, 10);
+    Screenshot(Form, "outbar-page");
+}
+
+TEST_F(OutbarPage, ShortcutsGetNumberedNamesAcrossGroupsAndGoOnlyWithAHotItem)
+{
+    ClickButton(Form->Button4);
+    OpenGroup(0);
+    ClickButton(Form->Button4);
+    ClickButton(Form->Button4);
+    EXPECT_EQ(Captions(Outlook()).back(), "New Item1");
+    EXPECT_EQ(Captions(Other()), (Lines{"Mail", "Copy", "Note", "New Item2", "New Item3"}));
+    EXPECT_EQ(Form->NewItemNumber(), 4);
+
+    // The pointer is on the buttons, not on a shortcut: no hot item.
+    ASSERT_EQ(Other()->HotItem(), nullptr);
+    Form->DeleteIcon1Click(Form->DeleteIcon1);
+    Form->EditClick(Form->Edit);
+    EXPECT_EQ(Other()->Items().Count(), 5);
+    EXPECT_FALSE(Other()->IsEditing());
+
+    // Over "Copy" it is the hot item: renaming edits it, removing deletes it.
+    const TPoint copy = Centre(Other()->Items()[1]->DisplayRect(drIcon));
+    MoveTo(Other(), copy.X, copy.Y);
+    Advance(20);
+    ASSERT_TRUE(Other()->HotItem());
+    ASSERT_EQ(Other()->HotItem()->Caption(), "Copy");
+    Form->EditClick(Form->Edit);
+    Settle();
+    EXPECT_TRUE(Other()->IsEditing());
+    TapKey(VK_ESCAPE);
+    Form->DeleteIcon1Click(Form->DeleteIcon1);
+    EXPECT_EQ(Captions(Other()), (Lines{"Mail", "Note", "New Item2", "New Item3"}));
+}
+
+TEST_F(OutbarPage, GroupsAreAddedRenamedAndDeletedByTheButtons)
+{
+    ClickButton(Form->Button1);
+    ASSERT_EQ(Bar->GroupCount(), 3);
+    TZvVertListView* added = FindVertListView(Bar->Groups(2));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->LargeImages(), Form->LargeImageList);
+    EXPECT_EQ(added->SmallImages(), Form->SmallImageList);
+    ASSERT_TRUE(Bar->CaptionEditor()->Visible());
+    Type("Mine");
+    Enter();
+    EXPECT_EQ(Bar->Groups(2)->Caption(), "Mine");
+
+    OpenGroup(2);
+    ClickButton(Form->Button2);
+    EXPECT_TRUE(Bar->CaptionEditor()->Visible());
+    TapKey(VK_ESCAPE);
+    ClickButton(Form->Button3);
+    ASSERT_EQ(Bar->GroupCount(), 2);
+    EXPECT_EQ(Bar->FindGroupByCaption("Mine"), nullptr);
+}
+
+// Each group keeps its own style; the boxes and the menu's marks follow the
+// open one.
+TEST_F(OutbarPage, BoxesAndMenuMarksFollowTheOpenGroup)
+{
+    Choose(Form->cbxBackgroundStyle, bkmGradientVert);
+    EXPECT_EQ(Outlook()->BackgroundMode(), bkmGradientVert);
+    EXPECT_TRUE(Form->cbxStartGradientColor->Enabled());
+    EXPECT_TRUE(Form->cbxStopGradientColor->Enabled());
+    Choose(Form->cbxStartGradientColor, 6);  // clTeal
+    EXPECT_EQ(Outlook()->GradientBeginColor(), clTeal);
+    EXPECT_EQ(Outlook()->GradientEndColor(), clBlack);
+
+    OpenGroup(0);
+    EXPECT_TRUE(Form->List1->Checked());
+    EXPECT_FALSE(Form->Icon1->Checked());
+    EXPECT_EQ(Form->cbxViewStyle->Text(), "Small Icon");
+    EXPECT_EQ(Form->cbxBackgroundStyle->Text(), "None");
+    EXPECT_EQ(Form->cbxStartGradientColor->Text(), "clBlue");
+    EXPECT_FALSE(Form->cbxStartGradientColor->Enabled());
+
+    OpenGroup(1);
+    EXPECT_TRUE(Form->Icon1->Checked());
+    EXPECT_EQ(Form->cbxBackgroundStyle->Text(), "Vertical Gradient");
+    EXPECT_EQ(Form->cbxStartGradientColor->Text(), "clTeal");
+    EXPECT_TRUE(Form->cbxStopGradientColor->Enabled());
+
+    // Only the two gradient styles let the colours be chosen.
+    for (int style = bkmNone; style <= bkmTile; ++style) {
+        Choose(Form->cbxBackgroundStyle, style);
+        const bool gradient = style == bkmGradientHorz || style == bkmGradientVert;
+        EXPECT_EQ(Form->cbxStartGradientColor->Enabled(), gradient) << style;
+        EXPECT_EQ(Form->cbxStopGradientColor->Enabled(), gradient) << style;
+        EXPECT_EQ(Outlook()->BackgroundMode(), style);
+    }
+
+    Choose(Form->cbxViewStyle, 1);
+    EXPECT_EQ(Outlook()->ViewStyle(), vsSmallIcon);
+    EXPECT_TRUE(Form->List1->Checked());
+    Form->List1Click(Form->Icon1);
+    EXPECT_EQ(Outlook()->ViewStyle(), vsIcon);
+    EXPECT_EQ(Form->cbxViewStyle->ItemIndex(), 0);
+    EXPECT_TRUE(Form->Icon1->Checked());
+}
+
+// A colour name being typed is not a colour until it is complete: the
+// message says so and the colours set stay.
+TEST_F(OutbarPage, AColourNameThatIsNotOneShowsTheMessageAndKeepsTheColours)
+{
+    Choose(Form->cbxBackgroundStyle, bkmGradientHorz);
+    std::vector<std::string> errors;
+    App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    Click(Form->cbxStopGradientColor, 20, 8);
+    TapKey(VK_END);
+    for (int i = 0; i < 5; ++i) Backspace();  // "clBlack" -> "cl"
+    Type("Red");
+    EXPECT_EQ(Form->cbxStopGradientColor->Text(), "clRed");
+    EXPECT_EQ(errors.size(), 7u);  // "clBlac" .. "cl", "clR", "clRe"
+    EXPECT_NE(errors.front().find("'clBlac' is not a valid colour"), std::string::npos) << errors.front();
+    EXPECT_EQ(Outlook()->GradientBeginColor(), clBlue);
+    EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+
+    // A bad begin colour sets neither.
+    errors.clear();
+    Click(Form->cbxStartGradientColor, 20, 8);
+    TapKey(VK_END);
+    Type("x");
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Outlook()->GradientBeginColor(), clBlue);
+    EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+}
+
+class OutbarPageBackground : public OutbarPage {
+protected:
+    OutbarPageBackground()
+    {
+        Dir = fs::temp_directory_path() / ("outbar-page-" + std::to_string(getpid()));
+        fs::create_directories(Dir);
+        TBitmap picture(20, 20);
+        picture.Canvas().Brush().SetColor(clRed);
+        picture.Canvas().FillRect(Rect(0, 0, 20, 20));
+        picture.SaveToFile((Dir / "red.bmp").string());
+        std::ofstream(Dir / "broken.bmp") << "BM this is not a picture";
+        Form->OpenDialog1->SetInitialDir(Dir.string());
+    }
+    ~OutbarPageBackground() override { fs::remove_all(Dir); }
+
+    // "Change Background", then the file's name typed into the dialog.
+    void ChangeBackgroundTo(const std::string& name, std::vector<std::function<void()>> after = {})
+    {
+        std::vector<std::function<void()>> steps = {[this, name] {
+            Chars(name);
+            Key(VK_RETURN);
+        }};
+        steps.insert(steps.end(), after.begin(), after.end());
+        Drive(steps);
+        ClickButton(Form->Button5);
+        Display().SetIdleHandler(nullptr);
+    }
+
+    fs::path Dir;
+};
+
+TEST_F(OutbarPageBackground, APictureShowsCentredAndAFileThatIsNotOneLeavesAMessage)
+{
+    EXPECT_EQ(Form->OpenDialog1->Filter(), "Bitmap|*.bmp|All Files|*.*");
+    ChangeBackgroundTo("red.bmp");
+    EXPECT_EQ(Outlook()->Background().Width(), 20);
+    EXPECT_EQ(Form->cbxBackgroundStyle->Text(), "Center");
+    EXPECT_EQ(Outlook()->BackgroundMode(), bkmCenter);
+    const TPoint middle = Centre(Outlook()->ClientRect());
+    // The middle of the list may hold a shortcut; look beside the icons.
+    EXPECT_EQ(Pixel(Outlook(), middle.X + 8, middle.Y), ColorToRGB(clRed));
+    EXPECT_EQ(Form->OpenDialog1->InitialDir(), Dir.string());
+
+    // With another style than "None" the style stays.
+    Choose(Form->cbxBackgroundStyle, bkmTile);
+    ChangeBackgroundTo("red.bmp");
+    EXPECT_EQ(Outlook()->BackgroundMode(), bkmTile);
+
+    // A broken picture: the message box shows, the user answers it, and
+    // the list keeps its picture and style.
+    std::vector<std::string> errors;
+    App().OnException = [&](TObject*, const std::exception& error) {
+        errors.push_back(error.what());
+        App().ShowException(error);
+    };
+    bool boxShown = false;
+    ChangeBackgroundTo("broken.bmp", {[&] {
+                           for (int i = 0; i < Screen().FormCount(); ++i)
+                               if (Screen().Forms(i)->Showing() && Screen().Forms(i) != Form) boxShown = true;
+                           Key(VK_RETURN);
+                       }});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(Outlook()->Background().Width(), 20);
+    EXPECT_EQ(Outlook()->BackgroundMode(), bkmTile);
+    ClickButton(Form->Button4);
+    EXPECT_EQ(Outlook()->Items().Count(), 6);
+}
+
+TEST_F(OutbarPage, SwitchesInvertTheOutBarsValues)
+{
+    struct Case {
+        TCheckBox* Box;
+        std::function<bool()> Value;
+    };
+    const std::vector<Case> cases = {
+        {Form->chkFlat, [&] { return Bar->FlatGroups(); }},
+        {Form->chkHotTrack, [&] { return Bar->HotTrack(); }},
+        {Form->chkOneSelected, [&] { return Bar->OneSelected(); }},
+        {Form->CheckBox3, [&] { return Bar->SelectionType() == stExpanded; }},
+        {Form->CheckBox4, [&] { return Bar->SunkSelected(); }},
+        {Form->CheckBox5, [&] { return Bar->DragEnabled(); }},
+        {Form->cbxHighlightSelection, [&] { return Bar->HighlightSelection(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Box->Caption());
+        for (int i = 0; i < 2; ++i) {
+            ClickButton(c.Box);
+            EXPECT_EQ(c.Value(), c.Box->Checked());
+        }
+    }
+    // The lists that inherit follow the bar.
+    ClickButton(Form->CheckBox4);
+    EXPECT_TRUE(Outlook()->SunkSelected());
+    EXPECT_TRUE(Other()->SunkSelected());
+}
+
+TEST_F(OutbarPage, AClickedShortcutNamesItselfInTheTitleAndTheLinksOpenThroughTheDesktop)
+{
+    std::vector<Lines> started;
+    const TProcessLauncher old = SetProcessLauncher([&](const Lines& argv, const std::string&) {
+        started.push_back(argv);
+        return true;
+    });
+    const TPoint send = Centre(Outlook()->Items()[2]->DisplayRect(drIcon));
+    Click(Outlook(), send.X, send.Y);
+    EXPECT_EQ(Form->Caption(), "Zarvo Outbar Demo \"Send\" Clicked");
+
+    Click(Form->lblWWW, 10, 8);
+    Click(Form->lblEMail, 10, 8);
+    SetProcessLauncher(old);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], (Lines{"xdg-open", "http://www.example.org"}));
+    EXPECT_EQ(started[1], (Lines{"xdg-open", "mailto:info@example.org"}));
+}
+
+TEST_F(OutbarPage, TheRightClickMenuSwitchesToSmallIcons)
+{
+    const TPoint text = Centre(Outlook()->Items()[1]->DisplayRect(drLabel));
+    bool menuShown = false;
+    Drive({[&] {
+        TMenuWindow* window = Form->PopupMenu1->Window();
+        menuShown = window != nullptr;
+        if (!window) return Key(VK_ESCAPE);
+        const TPoint small = window->ClientToScreen(Centre(window->ItemRect(1)));
+        Display().MouseMove(small);
+        Display().MouseDown(mbLeft, small);
+        Display().MouseUp(mbLeft, small);
+    }});
+    Click(Outlook(), text.X, text.Y, mbRight);
+    Display().SetIdleHandler(nullptr);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(Outlook()->ViewStyle(), vsSmallIcon);
+    EXPECT_TRUE(Form->List1->Checked());
+    EXPECT_EQ(Form->cbxViewStyle->Text(), "Small Icon");
+}
+
+}  // namespace
