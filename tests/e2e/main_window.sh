@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Starts the program on a virtual X display, checks its window, clicks the
-# "GroupBar" button with xdotool and checks from screenshots that the page
-# switched and shows the expanded tree. Exits 77 (skipped) when the virtual
+# Starts the program on a virtual X display and drives it with xdotool,
+# checking what it shows from screenshots: on the "Outbar" page it finds the
+# large shortcut icons, clicks one and reads the window title, drags one
+# below another, opens the right-click menu; then it clicks the "GroupBar"
+# button and sees the expanded tree. Exits 77 (skipped) when the virtual
 # display or the tools are not installed.
 set -euo pipefail
 
@@ -61,13 +63,62 @@ wait_for() {  # wait up to 5 s for the command "$1" to print "$2"
   echo "FAILED: expected '$2' from '$1', got '$($1)'"; cp "$work/shot.png" "${E2E_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; return 1
 }
 
-# The window opens on "Outbar": the middle of the client area is the empty
-# page in the button face colour.
-page_colour() { colours 300 250 1 1; }
+# The window opens on "Outbar": beside the out bar, the page's face colour.
+page_colour() { colours 320 300 1 1; }
 wait_for page_colour "212,208,200"
 # Where the last item of the expanded tree will be, the page is plain now.
 tree_text() { [ "$(dark_pixels 40 425 110 12)" -gt 20 ] && echo shown || echo none; }
 [ "$(tree_text)" = none ] || { echo "FAILED: the Outbar page shows text where none belongs"; exit 1; }
+
+# The out bar's open group ("Outlook") is a grey list of large shortcuts in
+# the column x = 49..104. Rows holding anything but the grey form blocks: an
+# icon block (about 30 rows) over a caption block; icons() prints the first
+# and last row of each icon block.
+list_grey="128,128,128"
+icons() {
+  convert "$work/shot.png" -crop "56x390+$((X + 49))+$((Y + 70))" -depth 8 txt:- | tail -n +2 |
+    sed -E 's/^([0-9]+),([0-9]+):.*\(([0-9]+),([0-9]+),([0-9]+).*/\2 \3,\4,\5/' |
+    awk -v grey="$list_grey" '$2 != grey { seen[$1] = 1 } END { for (y in seen) print y + 70 }' | sort -n |
+    awk 'NR == 1 { s = p = $1; next } { if ($1 > p + 2) { print s, p; s = $1 } p = $1 } END { if (NR) print s, p }' |
+    awk '$2 - $1 >= 20'
+}
+icon_count() { icons | wc -l; }
+wait_for icon_count 5
+mapfile -t blocks < <(icons)
+centre_of() { local b=(${blocks[$1]}); echo $(((b[0] + b[1]) / 2)); }
+# A fingerprint of the picture at icon slot $1: the colours of its middle.
+picture_at() { colours 65 $(($(centre_of "$1") - 12)) 24 24 | md5sum | cut -c1-32; }
+first_before="$(picture_at 0)"
+second_before="$(picture_at 1)"
+[ "$first_before" != "$second_before" ] || { echo "FAILED: the first two shortcuts show the same picture"; exit 1; }
+
+# A click on the first shortcut ("Outlook") names it in the title.
+xdotool mousemove "$((X + 77))" "$((Y + $(centre_of 0)))" click 1
+title() { xdotool getwindowname "$window"; }
+wait_for title 'Zarvo Outbar Demo "Outlook" Clicked'
+
+# Dragging it to the gap below the second shortcut swaps the two.
+xdotool mousemove "$((X + 77))" "$((Y + $(centre_of 0)))" mousedown 1
+for step in 4 8 16 32 64 96 $(($(centre_of 2) - $(centre_of 0) - 24)); do
+  xdotool mousemove "$((X + 77))" "$((Y + $(centre_of 0) + step))"
+  sleep 0.05
+done
+xdotool mouseup 1
+swapped() { [ "$(picture_at 0)" = "$second_before" ] && [ "$(picture_at 1)" = "$first_before" ] && echo yes || echo no; }
+wait_for swapped yes
+
+# A right click on a shortcut opens the out bar's menu over the list;
+# Escape closes it.
+menu_x=$((X + 77)); menu_y=$((Y + $(centre_of 4)))
+xdotool mousemove "$menu_x" "$menu_y" click 3
+beside_click() { colours 137 $(($(centre_of 4) + 6)) 1 1; }
+menu_shown() { [ "$(beside_click)" != "$list_grey" ] && echo yes || echo no; }
+wait_for menu_shown yes
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "${E2E_SCREENSHOT%.png}-outbar-menu.png"
+fi
+xdotool key Escape
+wait_for menu_shown no
 
 # "GroupBar" is the bottom button: faces of 22 rows above the border row.
 xdotool mousemove "$((X + 308))" "$((Y + 497))"
@@ -80,4 +131,5 @@ wait_for tree_text shown
 if [ -n "${E2E_SCREENSHOT:-}" ]; then
   mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "$E2E_SCREENSHOT"
 fi
-echo "PASSED: the window opened on Outbar, and a click on GroupBar showed the expanded tree"
+echo "PASSED: the window opened on Outbar; a shortcut click named it in the title, a drag reordered two"
+echo "shortcuts, a right click opened the menu, and a click on GroupBar showed the expanded tree"
