@@ -283,7 +283,14 @@ void TZvVertListView::WMSetRedraw(TMessage& message)
 void TZvVertListView::WMSize(TMessage& message)
 {
     Inherited(message);
-    if (!Loading()) ArrangeItems();
+    if (Loading()) return;
+    // The column depends on the width alone: a new height (a group bar
+    // closes a page to no height and opens it again) only decides the
+    // arrows, and a long list is not measured again for it.
+    if (ClientWidth() == FArrangedWidth)
+        UpdateScrollButtons();
+    else
+        ArrangeItems();
 }
 
 void TZvVertListView::CMFontChanged(TMessage& message)
@@ -344,8 +351,10 @@ void TZvVertListView::LVMGetItemRect(TMessage& message)
 
 void TZvVertListView::ArrangeItems()
 {
-    if (ClientWidth() == 0) return;
-    const int width = ClientWidth();
+    // Without width nothing can be placed: the first real width arranges.
+    FArrangedWidth = ClientWidth();
+    if (FArrangedWidth == 0) return;
+    const int width = FArrangedWidth;
     const TItemPlacement placement(*this);
     int y = FMargin;
     for (int i = 0; i < Items().Count(); ++i) {

@@ -281,6 +281,7 @@ private:
     int FMargin = 5;
     int FItemHeight = 0;
     int FItemTopOffset = 0;
+    int FArrangedWidth = 0;  // the client width the items were last arranged for
     TPoint FOrigin;
     int FRedrawLock = 0;
     bool FDeletedWhileLocked = false;

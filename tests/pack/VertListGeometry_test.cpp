@@ -70,6 +70,27 @@ TEST_F(VertListGeometry, AListWithoutWidthArrangesOnItsFirstRealSize)
     EXPECT_EQ(BoundsTops(list), (std::vector<int>{5, 5 + list->ItemHeight() + 10}));
 }
 
+// A group bar closes a page to no height and opens it again: the column
+// stays, scrolled as it was, and only the arrows follow the height.
+TEST_F(VertListGeometry, ANewHeightKeepsTheColumnAndDecidesTheArrows)
+{
+    TZvVertListView* list = MakeList(6);
+    list->ScrollDownStep();
+    const std::vector<int> tops = BoundsTops(list);
+    ASSERT_TRUE(list->ScrollDownButton()->Visible());
+    list->SetHeight(0);
+    list->SetHeight(1000);
+    EXPECT_EQ(BoundsTops(list), tops);
+    EXPECT_FALSE(list->ScrollDownButton()->Visible());
+    list->SetHeight(200);
+    EXPECT_EQ(BoundsTops(list), tops);
+    EXPECT_TRUE(list->ScrollDownButton()->Visible());
+    // A new width places the column again.
+    list->SetWidth(160);
+    EXPECT_EQ(BoundsTops(list), tops);
+    EXPECT_EQ(IconCentre(list->Items()[0]).X, 80);
+}
+
 TEST_F(VertListGeometry, ScrollingMovesTheItemsAndArrangingKeepsTheOffset)
 {
     TZvVertListView* list = MakeList(6);
