@@ -402,10 +402,7 @@ void TMenuWindow::Notification(TComponent* component, TOperation operation)
 {
     TCustomControl::Notification(component, operation);
     if (operation != opRemove) return;
-    if (component == FMenu) {
-        FMenu->FWindow = nullptr;
-        FMenu = nullptr;
-    }
+    if (component == FMenu) FMenu = nullptr;
     FChosen = nullptr;
     FHot = -1;
     Close(nullptr);
