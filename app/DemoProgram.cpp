@@ -8,6 +8,7 @@ TDemoProgram::TDemoProgram()
 {
     RegisterEmbeddedResources();
     InitializeOutBarUnit();
+    InitializeOutPanelUnit();
 }
 
 TDemoProgram::~TDemoProgram()

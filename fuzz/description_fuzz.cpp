@@ -4,8 +4,10 @@
 
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/OutBarClasses.h"
+#include "pack/outpanel/OutPanelClasses.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Form.h"
+#include "platform/core/Clock.h"
 #include "platform/core/FormReader.h"
 
 #include <cstdint>
@@ -17,8 +19,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The standard controls, the group bar and its groups.
-    static const bool registered = (RegisterOutBarClasses(), true);
+    // The standard controls, the bars, their groups and lists, and the
+    // splitter panel. A panel hidden by its description slides in Loaded;
+    // its pauses pass on a clock of the fuzzer's own.
+    static const bool registered = (RegisterOutBarClasses(), RegisterOutPanelClasses(),
+                                    SetClock(std::make_unique<TManualClock>()), true);
     (void)registered;
     static const std::vector<const TClassInfo*> fieldClasses = {FindClassInfo(typeid(TZvGroupBar))};
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,6 @@
 #include "pack/outbar/OutBarClasses.h"
 
+#include "pack/common/VersionProperty.h"
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/OutBar.h"
 #include "pack/outbar/ScrollButton.h"
@@ -12,12 +13,6 @@
 namespace {
 
 const std::vector<std::string> kBorderStyleNames = {"bsNone", "bsSingle"};
-
-template <typename C>
-TClassBuilder<C>& WithVersion(TClassBuilder<C>& builder)
-{
-    return builder.String("Version", &C::Version, &C::SetVersion, std::nullopt, [](C&) { return false; });
-}
 
 const std::vector<std::string> kBackgroundModeNames = {"bkmNone",   "bkmGradientHorz", "bkmGradientVert",
                                                        "bkmCenter", "bkmStretch",      "bkmTile"};

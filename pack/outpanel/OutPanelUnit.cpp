@@ -1,6 +1,12 @@
 #include "pack/outpanel/OutPanelUnit.h"
 
 #include "pack/outpanel/DrawingHelpers.h"
+#include "pack/outpanel/OutPanelClasses.h"
+
+void InitializeOutPanelUnit()
+{
+    RegisterOutPanelClasses();
+}
 
 void FinalizeOutPanelUnit()
 {

@@ -111,7 +111,7 @@ public:
     TPoint ScreenToClient(TPoint p);
 
     TAlign Align() const { return FAlign; }
-    void SetAlign(TAlign value);
+    virtual void SetAlign(TAlign value);
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
