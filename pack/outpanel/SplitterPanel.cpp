@@ -274,14 +274,18 @@ void TCustomZvSplitterPanel::Notification(TComponent* component, TOperation oper
     }
     if (component == FDockedPane || component == FFillPane) {
         // The pane is on its way out: it no longer counts, and a container
-        // left without panes aligns its other children as a plain panel.
+        // left without panes aligns its other children as a plain panel
+        // from now on.
         if (component == FDockedPane) FDockedPane = nullptr;
         if (component == FFillPane) FFillPane = nullptr;
         FPlainLayout = false;
         int remaining = 0;
         for (int i = 0; TCustomZvSplitterPanel* pane = Pane(i); ++i)
             if (pane != component) ++remaining;
-        if (remaining == 0) FPlainLayout = true;
+        if (remaining == 0) {
+            FPlainLayout = true;
+            if (!IsBeingDestroyed()) Realign();
+        }
     }
 }
 

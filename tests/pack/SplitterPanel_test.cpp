@@ -187,3 +187,225 @@ TEST_F(SplitterPanel, MinSizeHoldsWhereTheAreaHasRoomForBothPanes)
 }
 
 }  // namespace
+
+namespace {
+
+class SplitterDrag : public SplitterPanel {
+protected:
+    // Loads the plain layout with a text field in the fill pane that has the
+    // focus and logs the keys its own handler receives.
+    void LoadWithField()
+    {
+        Load({});
+        Field = new TEdit(Form);
+        Field->SetParent(B);
+        Field->SetBounds(10, 10, 100, 24);
+        Field->OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) { Keys.push_back(key); };
+        Field->SetFocus();
+        Settle();
+        ASSERT_EQ(Form->ActiveControl(), Field);
+    }
+
+    TEdit* Field = nullptr;
+    std::vector<std::uint16_t> Keys;
+};
+
+TEST_F(SplitterDrag, TheLineFollowsWithinTheLimitsAndTheDropResizesOnce)
+{
+    LoadWithField();
+    Press(Split, 101, 50);
+    ASSERT_TRUE(Split->Dragging());
+    // The inverted line lies over the bar: the face colour inverted by itself.
+    EXPECT_EQ(Pixel(Split, 101, 50), clBlack);
+    MoveTo(Split, 290, 50);
+    // Nothing is laid out during the drag; the line stops where the fill
+    // pane keeps its minimum, over the pane.
+    EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(Pixel(Split, 268, 50), clBlack);
+    EXPECT_EQ(Pixel(Split, 101, 50), ColorToRGB(clBtnFace));
+    Release(Split, 290, 50);
+    EXPECT_FALSE(Split->Dragging());
+    EXPECT_EQ(A->Width(), 267);
+    EXPECT_EQ(B->Width(), 30);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+
+    // And the other way, to the near limit.
+    Press(Split, 268, 50);
+    MoveTo(Split, 2, 50);
+    Release(Split, 2, 50);
+    EXPECT_EQ(A->Width(), 30);
+}
+
+TEST_F(SplitterDrag, EscapeAndARightPressCancelAndTheFieldKeepsItsKeys)
+{
+    LoadWithField();
+    Press(Split, 101, 50);
+    MoveTo(Split, 200, 50);
+    TapKey('A');
+    TapKey(VK_ESCAPE);
+    EXPECT_FALSE(Split->Dragging());
+    Release(Split, 200, 50);
+    EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+    // The field heard the letter during the drag, not the Escape that ended
+    // it; afterwards its handler is its own again.
+    TapKey(VK_ESCAPE);
+    EXPECT_EQ(Keys, (std::vector<std::uint16_t>{'A', VK_ESCAPE}));
+
+    Press(Split, 101, 50);
+    MoveTo(Split, 150, 50);
+    Press(Split, 150, 50, mbRight);
+    EXPECT_FALSE(Split->Dragging());
+    Release(Split, 150, 50, mbRight);
+    Release(Split, 150, 50);
+    EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+}
+
+TEST_F(SplitterDrag, FreeingThePanelDuringADragGivesTheFormAndFieldTheirHandlersBack)
+{
+    LoadWithField();
+    Press(Split, 101, 50);
+    ASSERT_TRUE(Split->Dragging());
+    Split->Free();
+    Settle();
+    std::uint16_t key = 'B';
+    ASSERT_TRUE(Field->OnKeyDown);
+    Field->OnKeyDown(Field, key, {});
+    EXPECT_EQ(Keys, std::vector<std::uint16_t>{'B'});
+    // The form's own window procedure handles its messages again.
+    Form->Perform(WM_CANCELMODE);
+    Release(Form, 101, 50);
+}
+
+TEST_F(SplitterPanel, TurningAPaneKeepsItsShare)
+{
+    Load({});
+    A->SetAlign(alTop);
+    // 100 of 300 (the bar included) before: a third of the height after.
+    EXPECT_EQ(A->BoundsRect(), Rect(0, 0, 300, 66));
+    EXPECT_EQ(B->BoundsRect(), Rect(0, 69, 300, 200));
+    A->SetAlign(alLeft);
+    EXPECT_EQ(A->Width(), (300 * 66) / 200);
+}
+
+TEST_F(SplitterPanel, AContainerLeftWithoutPanesAlignsItsOtherChildren)
+{
+    Load({.Children = "    object Other: TPanel\n      Left = 50\n      Top = 50\n      Width = 40\n      Height = 20\n"
+                      "      Align = alTop\n    end\n"});
+    TControl* other = Form->FindComponent("Other") ? dynamic_cast<TControl*>(Form->FindComponent("Other")) : nullptr;
+    ASSERT_TRUE(other);
+    // A split container places only its panes.
+    EXPECT_EQ(other->BoundsRect(), Rect(50, 50, 90, 70));
+    A->Free();
+    EXPECT_FALSE(Split->PlainLayout());
+    B->Free();
+    EXPECT_TRUE(Split->PlainLayout());
+    EXPECT_EQ(other->BoundsRect(), Rect(0, 0, 300, 20));
+}
+
+class SplitterSlide : public SplitterPanel {
+protected:
+    // A docked pane 106 wide whose container slides in 10 steps of 10 ms.
+    void LoadSliding(const std::string& aExtra = "", const std::string& bExtra = "")
+    {
+        Load({.SplitExtra = "    SmoothVisible = True\n    SmoothStepCount = 10\n    SmoothStepDelay = 10\n",
+              .AWidth = 106,
+              .AExtra = aExtra + "      OnSmoothVisible = Told\n",
+              .BExtra = bExtra + "      OnSmoothVisible = Told\n"});
+        A->OnResize = [this](TObject*) { Steps.push_back({A->Width(), Clock().Now()}); };
+        for (TCustomZvSplitterPanel* pane : {A, B}) {
+            pane->WindowProc = [this, pane, previous = pane->WindowProc](TMessage& message) {
+                if (message.Msg == WM_PAINT) ++Paints[pane == A ? 0 : 1];
+                previous(message);
+            };
+        }
+    }
+    Sizes Widths() const
+    {
+        Sizes widths;
+        for (const auto& step : Steps) widths.push_back(step.Width);
+        return widths;
+    }
+
+    struct TStep {
+        int Width;
+        std::uint64_t Time;
+    };
+    std::vector<TStep> Steps;
+    int Paints[2] = {0, 0};
+};
+
+TEST_F(SplitterSlide, HidingTheDockedPaneSlidesItClosedAndShowingBringsItBack)
+{
+    LoadSliding();
+    const std::uint64_t start = Clock().Now();
+    A->SetVisible(false);
+    EXPECT_EQ(Widths(), (Sizes{96, 85, 75, 64, 53, 43, 32, 22, 11, 0, 106}));
+    // One step every 10 ms on the program's clock, each repainting both
+    // panes at once; the minimum size does not stop the slide.
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(Steps[i].Time, start + 10 * i) << i;
+    EXPECT_GE(Paints[0], 9);
+    EXPECT_GE(Paints[1], 10);
+    EXPECT_FALSE(A->Visible());
+    EXPECT_EQ(B->BoundsRect(), Rect(0, 0, 300, 200));
+    EXPECT_EQ(Log, std::vector<std::string>{"A hiding (visible)"});
+
+    Steps.clear();
+    A->SetVisible(true);
+    EXPECT_EQ(Widths(), (Sizes{10, 21, 31, 42, 53, 63, 74, 84, 95, 106}));
+    EXPECT_EQ(A->Width(), 106);
+    EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
+    EXPECT_EQ(Log, (std::vector<std::string>{"A hiding (visible)", "A shown (visible)"}));
+}
+
+TEST_F(SplitterSlide, HidingTheFillPaneLetsTheDockedPaneTakeTheArea)
+{
+    LoadSliding();
+    B->SetVisible(false);
+    // The docked pane grows by the fill pane's 191 until the fill pane is
+    // the bar's width, then takes the whole area.
+    ASSERT_EQ(Steps.size(), 11u);
+    EXPECT_EQ(Steps[0].Width, 106 - 3 + 19);
+    EXPECT_EQ(Steps[9].Width, 106 - 3 + 191);
+    EXPECT_EQ(A->BoundsRect(), Rect(0, 0, 300, 200));
+    Steps.clear();
+    B->SetVisible(true);
+    EXPECT_EQ(Steps.front().Width, 300 - 19 - 3);
+    EXPECT_EQ(A->Width(), 106);
+    EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
+}
+
+TEST_F(SplitterSlide, WithoutSmoothVisibleTheBoundaryJumpsAndComesBack)
+{
+    LoadSliding();
+    Split->SetSmoothVisible(false);
+    B->SetVisible(false);
+    EXPECT_EQ(Widths(), Sizes{300});
+    B->SetVisible(true);
+    EXPECT_EQ(A->Width(), 106);
+}
+
+TEST_F(SplitterSlide, APaneWhoseSiblingIsHiddenDoesNotSlideButIsTold)
+{
+    LoadSliding("", "      Visible = False\n");
+    Steps.clear();
+    Log.clear();
+    A->SetVisible(false);
+    A->SetVisible(true);
+    EXPECT_EQ(Widths(), Sizes{});  // in the whole area before and after
+    EXPECT_EQ(Log, (std::vector<std::string>{"A hiding (visible)", "A shown (visible)"}));
+}
+
+TEST_F(SplitterSlide, APaneHiddenByItsDescriptionIsHandledOnceLoaded)
+{
+    LoadSliding("      Visible = False\n");
+    // Nothing was told while the form was read.
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(B->BoundsRect(), Rect(0, 0, 300, 200));
+    A->SetVisible(true);
+    EXPECT_EQ(A->Width(), 106);
+    EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
+}
+
+}  // namespace
