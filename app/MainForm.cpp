@@ -106,6 +106,36 @@ void TForm1::DeclareFields()
     DeclareField("cbxStopGradientColor", cbxStopGradientColor);
     DeclareField("cbxHighlightSelection", cbxHighlightSelection);
 
+    DeclareField("ZvSplitterPanel1", ZvSplitterPanel1);
+    DeclareField("OutlookBarPanel", OutlookBarPanel);
+    DeclareField("ZvOutBar", ZvOutBar);
+    DeclareField("ZvOutBarGroup9", ZvOutBarGroup9);
+    DeclareField("ZvOutBarVertListView2", ZvOutBarVertListView2);
+    DeclareField("ZvOutBarGroup10", ZvOutBarGroup10);
+    DeclareField("ZvOutBarVertListView4", ZvOutBarVertListView4);
+    DeclareField("ZvSplitterPanel3", ZvSplitterPanel3);
+    DeclareField("ZvSplitterPanel2", ZvSplitterPanel2);
+    DeclareField("TreeListPanel", TreeListPanel);
+    DeclareField("FolderListPanel", FolderListPanel);
+    DeclareField("TreeView2", TreeView2);
+    DeclareField("tvFolderList", tvFolderList);
+    DeclareField("ZvSplitterPanel6", ZvSplitterPanel6);
+    DeclareField("ZvSplitterPanel5", ZvSplitterPanel5);
+    DeclareField("lvMessages", lvMessages);
+    DeclareField("PreviewPanePanel", PreviewPanePanel);
+    DeclareField("Panel2", Panel2);
+    DeclareField("Label11", Label11);
+    DeclareField("Label12", Label12);
+    DeclareField("lblFrom", lblFrom);
+    DeclareField("lblSubject", lblSubject);
+    DeclareField("txtLetter", txtLetter);
+    DeclareField("Panel1", Panel1);
+    DeclareField("StatusPanel", StatusPanel);
+    DeclareField("Panel3", Panel3);
+    DeclareField("chkOutbar", chkOutbar);
+    DeclareField("chkFolderList", chkFolderList);
+    DeclareField("chkPreviewPane", chkPreviewPane);
+
     DeclareField("Label6", Label6);
     DeclareField("ZvGroupBar1", ZvGroupBar1);
     DeclareField("ZvOutBarGroup2", ZvOutBarGroup2);
@@ -163,6 +193,9 @@ void TForm1::DeclareHandlers()
     DeclareHandler<TNotifyEvent>("ZvOutBar1Change", &TForm1::ZvOutBar1Change);
     DeclareHandler<TNotifyEvent>("Label3Click", &TForm1::Label3Click);
     DeclareHandler<TNotifyEvent>("lblEMailClick", &TForm1::lblEMailClick);
+    DeclareHandler<TNotifyEvent>("chkOutbarClick", &TForm1::chkOutbarClick);
+    DeclareHandler<TNotifyEvent>("chkPreviewPaneClick", &TForm1::chkPreviewPaneClick);
+    DeclareHandler<TNotifyEvent>("chkFolderListClick", &TForm1::chkFolderListClick);
 }
 
 void TForm1::FormCreate(TObject*)
@@ -364,4 +397,20 @@ void TForm1::Label3Click(TObject*)
 void TForm1::lblEMailClick(TObject*)
 {
     ShellOpen(std::string("mailto:") + kMailAddress);
+}
+
+// The panes slide closed and open through their containers' settings.
+void TForm1::chkOutbarClick(TObject*)
+{
+    if (OutlookBarPanel) OutlookBarPanel->SetVisible(chkOutbar->Checked());
+}
+
+void TForm1::chkPreviewPaneClick(TObject*)
+{
+    if (PreviewPanePanel) PreviewPanePanel->SetVisible(chkPreviewPane->Checked());
+}
+
+void TForm1::chkFolderListClick(TObject*)
+{
+    if (FolderListPanel) FolderListPanel->SetVisible(chkFolderList->Checked());
 }

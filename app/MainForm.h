@@ -2,6 +2,7 @@
 
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/OutBar.h"
+#include "pack/outpanel/SplitterPanel.h"
 #include "platform/app/OpenDialog.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/CheckBox.h"
@@ -9,8 +10,10 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/Panel.h"
 #include "platform/controls/TreeView.h"
 #include "platform/graphics/ImageList.h"
 
@@ -62,6 +65,38 @@ public:
     TComboBox* cbxStartGradientColor = nullptr;
     TComboBox* cbxStopGradientColor = nullptr;
     TCheckBox* cbxHighlightSelection = nullptr;
+
+    // The "Outbar Controls" page: a mail client's window of nested splitter
+    // panels over a status bar with pane switches.
+    TZvSplitterPanel* ZvSplitterPanel1 = nullptr;
+    TZvSplitterPanel* OutlookBarPanel = nullptr;
+    TZvOutBar* ZvOutBar = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup9 = nullptr;
+    TZvOutBarVertListView* ZvOutBarVertListView2 = nullptr;
+    TZvOutBarGroup* ZvOutBarGroup10 = nullptr;
+    TZvOutBarVertListView* ZvOutBarVertListView4 = nullptr;
+    TZvSplitterPanel* ZvSplitterPanel3 = nullptr;
+    TZvSplitterPanel* ZvSplitterPanel2 = nullptr;
+    TZvSplitterPanel* TreeListPanel = nullptr;
+    TZvSplitterPanel* FolderListPanel = nullptr;
+    TTreeView* TreeView2 = nullptr;
+    TTreeView* tvFolderList = nullptr;
+    TZvSplitterPanel* ZvSplitterPanel6 = nullptr;
+    TZvSplitterPanel* ZvSplitterPanel5 = nullptr;
+    TListView* lvMessages = nullptr;
+    TZvSplitterPanel* PreviewPanePanel = nullptr;
+    TPanel* Panel2 = nullptr;
+    TLabel* Label11 = nullptr;
+    TLabel* Label12 = nullptr;
+    TLabel* lblFrom = nullptr;
+    TLabel* lblSubject = nullptr;
+    TMemo* txtLetter = nullptr;
+    TPanel* Panel1 = nullptr;
+    TPanel* StatusPanel = nullptr;
+    TPanel* Panel3 = nullptr;
+    TCheckBox* chkOutbar = nullptr;
+    TCheckBox* chkFolderList = nullptr;
+    TCheckBox* chkPreviewPane = nullptr;
 
     // The "GroupBar" page.
     TLabel* Label6 = nullptr;
@@ -116,6 +151,11 @@ public:
     void ZvOutBar1Change(TObject* sender);
     void Label3Click(TObject* sender);
     void lblEMailClick(TObject* sender);
+
+    // Handlers of the "Outbar Controls" page.
+    void chkOutbarClick(TObject* sender);
+    void chkPreviewPaneClick(TObject* sender);
+    void chkFolderListClick(TObject* sender);
 
 private:
     void DeclareFields();

@@ -988,13 +988,15 @@ void TCustomListView::PaintHeader(TCanvas& canvas, const TLayout& layout)
     HDC dc = canvas.Handle();
     const TSavedDCState saved(dc);
     dc->IntersectClipRect({view.Left, view.Top, view.Right, view.Top + layout.HeaderHeight});
+    // The captions are drawn on the context itself, whatever the items
+    // left on it.
+    dc->TextColor = ColorToRGB(clBtnText);
+    dc->BkMode = TRANSPARENT;
     int x = view.Left - FOrigin.X;
-    canvas.Font().SetColor(clBtnText);
     for (int column = 0; column < FColumns->Count(); ++column) {
         const TListColumn* c = FColumns->Items(column);
         TRect r{x, view.Top, x + c->Width(), view.Top + layout.HeaderHeight};
         DrawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-        canvas.Brush().SetStyle(bsClear);
         TRect text{r.Left + kColumnTextIndent, r.Top, r.Right - kColumnTextIndent, r.Bottom};
         const unsigned align = c->Alignment() == taRightJustify ? DT_RIGHT : c->Alignment() == taCenter ? DT_CENTER : DT_LEFT;
         DrawText(dc, c->Caption(), text, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -1004,7 +1006,6 @@ void TCustomListView::PaintHeader(TCanvas& canvas, const TLayout& layout)
         TRect rest{x, view.Top, view.Right + 2, view.Top + layout.HeaderHeight};
         DrawEdge(dc, rest, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     }
-    canvas.Font().SetColor(Font().Color());
 }
 
 // ---- Mouse and keyboard ---------------------------------------------------

@@ -663,3 +663,21 @@ TEST_F(ListViewTest, TheWheelKeepsPartialNotchesUntilTheyMakeAWholeOne)
     EXPECT_EQ(wheel(40), 2 * oneNotch);
     EXPECT_EQ(wheel(40), oneNotch);
 }
+
+// The captions of the header are drawn the same on the first paint as on
+// any later one, whatever the items left on the context.
+TEST_F(ListViewTest, TheHeaderOfTheFirstPaintIsWhatAFullRepaintDraws)
+{
+    TForm* form = MakeForm(300, 120);
+    auto* list = new TListView(form);
+    list->SetParent(form);
+    list->SetBounds(1, 1, 280, 100);
+    list->SetViewStyle(vsReport);
+    for (const char* caption : {"From", "Subject"}) list->Columns().Add()->SetCaption(caption);
+    TListItem* item = list->Items().Add();
+    item->SetCaption("Sender");
+    item->SetImageIndex(0);
+    item->SubItems().Add("Greetings");
+    Settle();
+    EXPECT_EQ(DifferenceFromFullRepaint(form), "");
+}
