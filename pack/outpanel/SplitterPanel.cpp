@@ -467,8 +467,6 @@ void TCustomZvSplitterPanel::MouseUp(TMouseButton button, TShiftState shift, int
     ReleaseCapture();
     if (button != mbLeft) return;
     StopDragging();
-    const TRect all{0, 0, Width(), Height()};
-    InvalidateRect(Handle(), &all, false);
     Canvas().Pen().SetMode(pmCopy);
     if (VerticalBar())
         ApplySplitterPosition(FDragX + FGrabOffset, FDragY);
@@ -506,6 +504,10 @@ void TCustomZvSplitterPanel::StopDragging()
     FDragContext = nullptr;
     FDragging = false;
     UnhookForm();
+    // A pane that painted itself while the line lay over it (a caret, a hot
+    // item) kept part of the line or lost it, and taking the line away put
+    // it back there: the container and its panes paint once more.
+    if (HandleAllocated() && !IsBeingDestroyed()) WindowPainting::InvalidateExposed(Handle(), ClientRect());
     // The synthetic release ends the layer's own left-button state; the
     // panel's MouseUp finds no drag.
     if (HandleAllocated() && !IsBeingDestroyed()) {

@@ -839,6 +839,9 @@ void TCustomListView::FinishEdit(bool commit)
     const std::string text = editor->Text();
     const bool hadFocus = editor->Focused();
     editor->Hide();
+    // The item was left out of painting while it was edited, beyond the
+    // editor too (its sub-items, its selection).
+    if (!IsBeingDestroyed()) Invalidate();
     if (hadFocus && !IsBeingDestroyed() && CanFocus()) SetFocus();
     TNMLVDispInfo end{LVN_ENDLABELEDIT, item && item->FIndex >= 0 ? item->FIndex : -1, text, commit};
     const bool accepted = Notify(&end) != 0;

@@ -54,15 +54,21 @@ HDC OpenContextFor(HWND window, TRegion visible, TPoint deviceOrigin)
     return dc;
 }
 
+// Whatever a context could reach is shown with the next present.
+void MarkReachedForPresent(HDC dc, HWND top)
+{
+    if (!IsWindow(top)) return;
+    TRegion reached;
+    for (const auto& r : dc->VisibleRects()) reached.Union(r);
+    TWindowPainter::PresentDirty(top).Union(reached);
+}
+
 void CloseContext(HDC dc)
 {
     auto& contexts = OpenContexts();
     const auto it = contexts.find(dc);
     if (it == contexts.end()) return;
-    // Whatever the context could reach is shown with the next present.
-    TRegion reached;
-    for (const auto& r : dc->VisibleRects()) reached.Union(r);
-    if (IsWindow(it->second.TopLevel)) TWindowPainter::PresentDirty(it->second.TopLevel).Union(reached);
+    MarkReachedForPresent(dc, it->second.TopLevel);
     contexts.erase(it);
 }
 
@@ -257,6 +263,9 @@ void PaintWindows()
 
 void PresentWindows()
 {
+    // A context kept open across presents (the line of a drag drawn while
+    // the mouse moves) shows what it drew so far too.
+    for (const auto& [dc, open] : OpenContexts()) MarkReachedForPresent(dc, open.TopLevel);
     for (HWND top : TWindowManager::Instance().TopLevels()) Present(top);
 }
 

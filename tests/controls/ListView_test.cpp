@@ -681,3 +681,21 @@ TEST_F(ListViewTest, TheHeaderOfTheFirstPaintIsWhatAFullRepaintDraws)
     Settle();
     EXPECT_EQ(DifferenceFromFullRepaint(form), "");
 }
+
+// While its caption is edited an item is not painted; when the editor goes
+// (here the focus moves on) the whole row comes back, not only what the
+// editor covered.
+TEST_F(ListViewTest, LeavingTheEditorPaintsTheWholeRowAgain)
+{
+    TRecordingListView* list = MakeList(vsReport, 3);
+    list->Items()[1]->SubItems().Add("12 kB");
+    auto* next = new TEdit(Form);
+    next->SetParent(Form);
+    next->SetBounds(10, 175, 80, 20);
+    ClickItem(list, 1);
+    TapKey(VK_F2);
+    ASSERT_TRUE(list->IsEditing());
+    TapKey(VK_TAB);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+}

@@ -3,6 +3,7 @@
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/ScrollButton.h"
 #include "pack/outbar/VertListView.h"
+#include "pack/outpanel/SplitterPanel.h"
 #include "platform/app/Application.h"
 #include "platform/app/HintWindow.h"
 #include "platform/base/Stream.h"
@@ -163,6 +164,14 @@ std::vector<TCustomZvGroupBar*> GroupBarsOf(TComponent* root)
     };
     if (auto* control = dynamic_cast<TControl*>(root)) walk(control);
     return bars;
+}
+
+bool SplitterBarDragging(TComponent* root)
+{
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        if (auto* panel = dynamic_cast<TCustomZvSplitterPanel*>(root->Components(i)); panel && panel->Dragging())
+            return true;
+    return false;
 }
 
 std::vector<TZvVertListView*> IconListsOf(TComponent* root)

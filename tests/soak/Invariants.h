@@ -52,6 +52,8 @@ private:
 std::vector<TCustomZvGroupBar*> GroupBarsOf(TComponent* root);
 // Every icon list in a control tree.
 std::vector<TZvVertListView*> IconListsOf(TComponent* root);
+// Whether a splitter panel that `root` owns is dragging its bar.
+bool SplitterBarDragging(TComponent* root);
 
 // The invariants of a settled program (no input queued, everything painted
 // and presented). Each appends what it finds wrong.

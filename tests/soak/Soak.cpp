@@ -1077,7 +1077,10 @@ void TSoak::CheckSettled(bool inLoop)
     Invariants::CaptureReleased(buttonsUp, found);
     Invariants::FocusOnShownWindow(found);
     Invariants::WindowTreeMatchesControlTree(FDisplay, found);
-    if (FChecks % FOptions.CheckEvery == 0) {
+    // The line of a splitter bar's drag lies over the panes without their
+    // repainting; a full repaint in the middle of it is another picture by
+    // design, and the drag's end paints everything under it again.
+    if (FChecks % FOptions.CheckEvery == 0 && !SplitterBarDragging(&FForm)) {
         ++FRepaintChecks;
         // Pictures of the first few mismatches from the traced event on.
         const bool dump = !FOptions.DumpDir.empty() && FDumps < 5 && (FOptions.TraceFrom < 0 || FEvent >= FOptions.TraceFrom);
