@@ -499,8 +499,9 @@ void TCustomZvSplitterPanel::ApplySplitterPosition(int x, int y)
 void TCustomZvSplitterPanel::StopDragging()
 {
     if (!FDragging) return;
-    DrawDragLine(FDragX, FDragY);
-    ReleaseDC(Handle(), FDragContext);
+    // Without a window the context went with it.
+    if (HandleAllocated()) DrawDragLine(FDragX, FDragY);
+    ReleaseDC(nullptr, FDragContext);
     FDragContext = nullptr;
     FDragging = false;
     UnhookForm();
@@ -586,6 +587,9 @@ void TCustomZvSplitterPanel::Dispatch(TMessage& message)
     switch (message.Msg) {
     case WM_SETCURSOR: WMSetCursor(message); return;
     case WM_CANCELMODE:
+    case WM_DESTROY:
+        // The window goes (the form is being freed, say) while the drag's
+        // context still reaches it.
         StopDragging();
         TCustomPanel::Dispatch(message);
         return;

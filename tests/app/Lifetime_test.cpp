@@ -33,9 +33,12 @@ namespace {
 // holds the tree view. Application: the program ends and destroys its
 // application object, which takes the form along.
 // ShortcutList: the icon list of the "Outlook" group of the out bar on the
-// outer bar's "Outbar" page. ShortcutBar: that out bar.
+// outer bar's "Outbar" page. ShortcutBar: that out bar. SplitterPane: the
+// out bar's pane on the "Outbar Controls" page; SplitterContainer: the
+// splitter panel that holds it.
 enum class Victim {
-    FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, Application
+    FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, SplitterPane,
+    SplitterContainer, Application
 };
 
 const char* VictimName(Victim victim)
@@ -50,6 +53,8 @@ const char* VictimName(Victim victim)
     case Victim::TreeView: return "TreeView";
     case Victim::ShortcutList: return "ShortcutList";
     case Victim::ShortcutBar: return "ShortcutBar";
+    case Victim::SplitterPane: return "SplitterPane";
+    case Victim::SplitterContainer: return "SplitterContainer";
     case Victim::Application: return "Application";
     }
     return "?";
@@ -242,6 +247,11 @@ public:
         Up(to);
     }
 
+    void OpenMailPage()
+    {
+        ClickAt(ButtonAt(Form->ZvGroupBar2, 1));
+        EXPECT_TRUE(Form->OutlookBarPanel->Showing());
+    }
     void OpenGroupBarPage()
     {
         ClickAt(ButtonAt(Form->ZvGroupBar2, 2));
@@ -380,6 +390,8 @@ private:
         case Victim::TreeView: return Form->TreeView1;
         case Victim::ShortcutList: return ShortcutList();
         case Victim::ShortcutBar: return ShortcutBar();
+        case Victim::SplitterPane: return Form->OutlookBarPanel;
+        case Victim::SplitterContainer: return Form->ZvSplitterPanel1;
         default: return Form;
         }
     }
@@ -415,6 +427,9 @@ const std::vector<Victim> kEveryVictim = {Victim::FormFree, Victim::FormRelease,
 
 const std::vector<Victim> kShortcutVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
                                               Victim::ShortcutList};
+
+const std::vector<Victim> kSplitterVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
+                                              Victim::SplitterPane, Victim::SplitterContainer};
 
 const std::vector<Victim> kOutBarVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
                                             Victim::ShortcutBar, Victim::ShortcutList};
@@ -688,6 +703,38 @@ const std::vector<Event>& Events()
              t.Up(at);
          },
          kShortcutVictims},
+        {"SmoothVisibleHiding", "open 'Outbar Controls', uncheck 'Outbar'; the pane's OnSmoothVisible frees before the slide",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             t.Form->OutlookBarPanel->OnSmoothVisible = [&t](TObject*, bool) { t.FreeVictim(); };
+             t.ClickAt(t.Form->chkOutbar->ClientToScreen({8, 8}));
+         },
+         kSplitterVictims},
+        {"SmoothVisibleShown", "uncheck and check 'Outbar'; the pane's OnSmoothVisible frees after the slide in",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             const TPoint box = t.Form->chkOutbar->ClientToScreen({8, 8});
+             t.ClickAt(box);
+             t.Form->OutlookBarPanel->OnSmoothVisible = [&t](TObject*, bool shown) {
+                 if (shown) t.FreeVictim();
+             };
+             t.ClickAt(box);
+         },
+         kSplitterVictims},
+        {"HeldSplitterBar", "press the splitter bar beside the out bar, move, hold; a TTimer on the form frees; release",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             TZvSplitterPanel* container = t.Form->ZvSplitterPanel1;
+             const TRect bar = container->GetSplitterRect();
+             const TPoint at = container->ClientToScreen({bar.Left + 1, 100});
+             t.Down(at);
+             t.Move({at.X + 40, at.Y});
+             EXPECT_TRUE(container->Dragging());
+             t.FormTimer(300);
+             t.Advance(450);
+             t.Up({at.X + 40, at.Y});
+         },
+         kSplitterVictims},
         {"HeldOuterButton", "press the outer 'Outbar Controls' button and hold it; the program frees; release",
          [](Lifetime& t) {
              const TPoint button = t.ButtonAt(t.Form->ZvGroupBar2, 1);

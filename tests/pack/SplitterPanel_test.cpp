@@ -217,7 +217,24 @@ TEST_F(SplitterDrag, TheLineFollowsWithinTheLimitsAndTheDropResizesOnce)
     ASSERT_TRUE(Split->Dragging());
     // The inverted line lies over the bar: the face colour inverted by itself.
     EXPECT_EQ(Pixel(Split, 101, 50), clBlack);
+    // Each move reaches the screen at once, where the line was and is.
+    std::vector<TRect> presented;
+    Display().SetPresentHandler([&](TWindow*, const TRect& dirty) { presented.push_back(dirty); });
     MoveTo(Split, 290, 50);
+    Display().SetPresentHandler(nullptr);
+    const TPoint line = Split->ClientToScreen({268, 50}), old = Split->ClientToScreen({101, 50});
+    const TPoint origin = Form->ClientToScreen({0, 0});
+    const auto shown = [&](TPoint p) {
+        for (const TRect& r : presented)
+            if (OffsetRect(r, origin.X - Form->Handle()->ClientOriginInTopLevel().X,
+                           origin.Y - Form->Handle()->ClientOriginInTopLevel().Y)
+                    .Contains(p))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shown(line));
+    EXPECT_TRUE(shown(old));
+    ScreenshotWithCursor(Form, "splitter-panel-drag");
     // Nothing is laid out during the drag; the line stops where the fill
     // pane keeps its minimum, over the pane.
     EXPECT_EQ(A->Width(), 100);
