@@ -311,9 +311,20 @@ void TSdlBackend::CreateNative(TWindow* window, TNativeWindow& native)
 void TSdlBackend::DestroyNative(TWindow* window, TNativeWindow& native)
 {
     FWindowsById.erase(SDL_GetWindowID(native.Handle));
+    if (native.Handle == FKeyboardHome) FKeyboardHome = nullptr;
     SDL_DestroyWindow(native.Handle);
+    if (!Activates(*window)) ReturnKeyboard();
     native = {};
     window->SetNativeHandle(nullptr);
+}
+
+// A popup may have been given the keyboard by the display (without a
+// window manager nothing takes it back when the popup goes, and the keys
+// would go nowhere): it returns to the window that had it last.
+void TSdlBackend::ReturnKeyboard()
+{
+    if (FKeyboardHome && (SDL_GetWindowFlags(FKeyboardHome) & SDL_WINDOW_SHOWN))
+        SDL_SetWindowInputFocus(FKeyboardHome);
 }
 
 // Changes only what differs: WindowChanged also follows moves and resizes
@@ -343,8 +354,10 @@ void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
     const bool shown = SDL_GetWindowFlags(handle) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED);
     if (window->Visible() && !shown)
         Show(window, native);
-    else if (!window->Visible() && shown)
+    else if (!window->Visible() && shown) {
         SDL_HideWindow(handle);
+        if (!Activates(*window)) ReturnKeyboard();
+    }
 }
 
 void TSdlBackend::Show(TWindow* window, TNativeWindow& native)
@@ -543,6 +556,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& d
         input.Type = TInputEvent::Expose;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (Activates(*window)) FKeyboardHome = native.Handle;
         FDeactivateAt.reset();
         input.Type = TInputEvent::AppActivate;
         break;

@@ -70,6 +70,7 @@ private:
     void DestroyNative(TWindow* window, TNativeWindow& native);
     void SyncNative(TWindow* window, TNativeWindow& native);
     void Show(TWindow* window, TNativeWindow& native);
+    void ReturnKeyboard();
 
     TWindow* WindowFromId(std::uint32_t windowId) const;
     std::optional<TPoint> ScreenPosition(std::uint32_t windowId, int x, int y) const;
@@ -84,6 +85,9 @@ private:
     SDL_Cursor* NativeCursor(const TCursorImage& image);
 
     std::unordered_map<TWindow*, TNativeWindow> FWindows;
+    // The last window that took the keyboard as a window of its own (not
+    // a popup).
+    SDL_Window* FKeyboardHome = nullptr;
     std::unordered_map<std::uint32_t, TWindow*> FWindowsById;
     std::unordered_map<const TCursorImage*, SDL_Cursor*> FCursors;
     // When the program becomes inactive unless one of its windows gets the

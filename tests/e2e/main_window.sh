@@ -2,8 +2,9 @@
 # Starts the program on a virtual X display and drives it with xdotool,
 # checking what it shows from screenshots: on the "Outbar" page it finds the
 # large shortcut icons, clicks one and reads the window title, drags one
-# below another, opens the right-click menu; then it clicks the "GroupBar"
-# button and sees the expanded tree. Exits 77 (skipped) when the virtual
+# below another, opens the right-click menu; on the mail page it drags a
+# splitter bar and cancels another drag with Escape; then it clicks the
+# "GroupBar" button and sees the expanded tree. Exits 77 (skipped) when the virtual
 # display or the tools are not installed.
 set -euo pipefail
 
@@ -120,6 +121,33 @@ fi
 xdotool key Escape
 wait_for menu_shown no
 
+# "Outbar Controls" (the middle button, at the bottom under the open page):
+# the mail page, the out bar's pane on the left and a splitter bar (three
+# pixels of the face colour) between it and the folder tree.
+xdotool mousemove "$((X + 308))" "$((Y + 476))" click 1
+face="212,208,200"
+# The left edge of the first run of three face-coloured pixels in row 300.
+bar_left() {
+  colours 60 300 300 1 | awk -v face="$face" '{ run = ($0 == face) ? run + 1 : 0; if (run == 3) { print NR - 3 + 60; exit } }'
+}
+wait_for bar_left 107
+# Dragging the bar 60 pixels to the right widens the out bar's pane by as
+# much once the button is let go.
+xdotool mousemove "$((X + 108))" "$((Y + 300))" mousedown 1
+for step in 5 15 30 45 60; do xdotool mousemove "$((X + 108 + step))" "$((Y + 300))"; sleep 0.05; done
+xdotool mouseup 1
+wait_for bar_left 167
+# Escape during a drag (the folder tree has the focus) leaves it there.
+xdotool mousemove "$((X + 240))" "$((Y + 60))" click 1
+sleep 0.5  # not a double click with the press below
+xdotool mousemove "$((X + 168))" "$((Y + 300))" mousedown 1
+for step in 10 30 50; do xdotool mousemove "$((X + 168 + step))" "$((Y + 300))"; sleep 0.05; done
+sleep 0.1
+xdotool key Escape
+xdotool mouseup 1
+sleep 0.3
+wait_for bar_left 167
+
 # "GroupBar" is the bottom button: faces of 22 rows above the border row.
 xdotool mousemove "$((X + 308))" "$((Y + 497))"
 xdotool click 1
@@ -132,4 +160,5 @@ if [ -n "${E2E_SCREENSHOT:-}" ]; then
   mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "$E2E_SCREENSHOT"
 fi
 echo "PASSED: the window opened on Outbar; a shortcut click named it in the title, a drag reordered two"
-echo "shortcuts, a right click opened the menu, and a click on GroupBar showed the expanded tree"
+echo "shortcuts, a right click opened the menu; on the mail page a bar drag resized the panes and Escape"
+echo "cancelled one; a click on GroupBar showed the expanded tree"
