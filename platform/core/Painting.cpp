@@ -58,9 +58,9 @@ HDC OpenContextFor(HWND window, TRegion visible, TPoint deviceOrigin)
 void MarkReachedForPresent(HDC dc, HWND top)
 {
     if (!IsWindow(top)) return;
-    TRegion reached;
-    for (const auto& r : dc->VisibleRects()) reached.Union(r);
-    TWindowPainter::PresentDirty(top).Union(reached);
+    TRect reached{};
+    for (const auto& r : dc->VisibleRects()) reached = UnionBounds(reached, r);
+    if (!reached.IsEmpty()) TWindowPainter::PresentDirty(top).Union(reached);
 }
 
 void CloseContext(HDC dc)

@@ -125,8 +125,18 @@ void TCanvas::DrawLine(TPoint from, TPoint to)
     // A wide pen covers a square around each point. Gathering the squares in
     // a region first touches every pixel once, which keeps XOR lines
     // reversible.
-    TRegion area;
     const int before = width / 2;
+    if (from == to) return;
+    if (from.X == to.X || from.Y == to.Y) {
+        // Along an axis the squares make one rectangle: from the first point
+        // to the one before the end.
+        const TPoint last{to.X - (to.X > from.X) + (to.X < from.X), to.Y - (to.Y > from.Y) + (to.Y < from.Y)};
+        dc->FillRectRop({std::min(from.X, last.X) - before, std::min(from.Y, last.Y) - before,
+                         std::max(from.X, last.X) - before + width, std::max(from.Y, last.Y) - before + width},
+                        color, rop);
+        return;
+    }
+    TRegion area;
     WalkLine(from, to, [&](TPoint p) { area.Union(Bounds(p.X - before, p.Y - before, width, width)); });
     for (const auto& r : area.Rects()) dc->FillRectRop(r, color, rop);
 }

@@ -73,10 +73,15 @@ TEST(Canvas, WideXorLinesInvertEachPixelOnce)
     canvas.LineTo(20, 39);
     canvas.MoveTo(0, 2);
     canvas.LineTo(15, 30);
+    canvas.MoveTo(38, 35);  // right to left, the end point left out
+    canvas.LineTo(25, 35);
     // A pixel inverted twice would show white again inside the lines.
     PixelProbe probe(bitmap);
     const TColor inverted = clWhite ^ clBlue;
     EXPECT_TRUE(probe.AllOf(Rect(19, 0, 22, 40), inverted));
+    EXPECT_TRUE(probe.AllOf(Rect(25, 34, 40, 37), inverted));
+    EXPECT_EQ(probe.At(24, 35), clWhite);
+    EXPECT_EQ(probe.At(30, 37), clWhite);
     for (int y = 2; y < 30; ++y) {
         const int x = (y - 2) * 15 / 28;  // on the line's centre
         EXPECT_EQ(probe.At(x, y), inverted) << x << "," << y;
