@@ -233,10 +233,17 @@ void TForm1::FormCreate(TObject*)
     cbxStopGradientColor->SetEnabled(false);
 }
 
-// The handlers act on ZvOutBar1 only while it exists: code may free it.
+// Code may free any control; the page's handlers act only while the out
+// bar and the controls that show its state are all there.
+bool TForm1::OutbarPageLive() const
+{
+    return ZvOutBar1 && cbxViewStyle && cbxBackgroundStyle && cbxStartGradientColor && cbxStopGradientColor &&
+           Icon1 && List1;
+}
+
 TZvVertListView* TForm1::ActiveList() const
 {
-    return ZvOutBar1 ? ZvOutBar1->ActiveListView() : nullptr;
+    return OutbarPageLive() ? ZvOutBar1->ActiveListView() : nullptr;
 }
 
 void TForm1::EnableGradientColorBoxes()
@@ -249,7 +256,7 @@ void TForm1::EnableGradientColorBoxes()
 
 void TForm1::Addnewgroup1Click(TObject*)
 {
-    if (!ZvOutBar1) return;
+    if (!OutbarPageLive()) return;
     TZvOutBarGroup* group = ZvOutBar1->AddGroup();
     if (TZvVertListView* list = FindVertListView(group)) {
         list->SetLargeImages(LargeImageList);
@@ -309,6 +316,7 @@ void TForm1::cbxViewStyleClick(TObject*)
 
 void TForm1::cbxBackgroundStyleChange(TObject*)
 {
+    if (!OutbarPageLive()) return;
     const int style = cbxBackgroundStyle->ItemIndex();
     if (TZvVertListView* list = ActiveList(); list && style >= 0)
         list->SetBackgroundMode(static_cast<TBackgroundModeGlobal>(style));
@@ -325,8 +333,10 @@ void TForm1::cbxStartGradientColorChange(TObject*)
 
 void TForm1::Button5Click(TObject*)
 {
+    if (!ActiveList() || !OpenDialog1 || !OpenDialog1->Execute()) return;
+    // The dialog's loop may have run code that changed the page.
     TZvVertListView* list = ActiveList();
-    if (!list || !OpenDialog1->Execute()) return;
+    if (!list) return;
     // The next time the dialog opens where this picture was.
     OpenDialog1->SetInitialDir(std::filesystem::path(OpenDialog1->FileName()).parent_path().string());
     list->LoadBackground(OpenDialog1->FileName());
@@ -348,7 +358,7 @@ void TForm1::chkHotTrackClick(TObject*)
 
 void TForm1::chkOneSelectedClick(TObject*)
 {
-    if (ZvOutBar1) ZvOutBar1->SetOneSelected(chkOneSelected->Checked());
+    if (ZvOutBar1 && chkOneSelected) ZvOutBar1->SetOneSelected(chkOneSelected->Checked());
 }
 
 void TForm1::CheckBox3Click(TObject*)
@@ -368,7 +378,7 @@ void TForm1::CheckBox5Click(TObject*)
 
 void TForm1::cbxHighlightSelectionClick(TObject*)
 {
-    if (ZvOutBar1) ZvOutBar1->SetHighlightSelection(cbxHighlightSelection->Checked());
+    if (ZvOutBar1 && cbxHighlightSelection) ZvOutBar1->SetHighlightSelection(cbxHighlightSelection->Checked());
 }
 
 void TForm1::ZvOutBar1ButtonClick(TObject*, TListItem* item)
@@ -402,15 +412,15 @@ void TForm1::lblEMailClick(TObject*)
 // The panes slide closed and open through their containers' settings.
 void TForm1::chkOutbarClick(TObject*)
 {
-    if (OutlookBarPanel) OutlookBarPanel->SetVisible(chkOutbar->Checked());
+    if (OutlookBarPanel && chkOutbar) OutlookBarPanel->SetVisible(chkOutbar->Checked());
 }
 
 void TForm1::chkPreviewPaneClick(TObject*)
 {
-    if (PreviewPanePanel) PreviewPanePanel->SetVisible(chkPreviewPane->Checked());
+    if (PreviewPanePanel && chkPreviewPane) PreviewPanePanel->SetVisible(chkPreviewPane->Checked());
 }
 
 void TForm1::chkFolderListClick(TObject*)
 {
-    if (FolderListPanel) FolderListPanel->SetVisible(chkFolderList->Checked());
+    if (FolderListPanel && chkFolderList) FolderListPanel->SetVisible(chkFolderList->Checked());
 }

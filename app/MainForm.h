@@ -163,6 +163,7 @@ private:
     template <typename Event, typename... Args>
     void DeclareHandler(const std::string& name, void (TForm1::*handler)(Args...));
     void FormCreate(TObject* sender);
+    bool OutbarPageLive() const;
     // The list of ZvOutBar1's open group, or null.
     TZvVertListView* ActiveList() const;
     // The gradient colour boxes can be used only with a gradient style.

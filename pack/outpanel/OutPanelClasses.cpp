@@ -7,6 +7,22 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+
+namespace {
+
+// A size in pixels from a description: far beyond any screen is a mistake,
+// and would overflow the layout's sums.
+int Pixels(const char* property, std::int64_t value)
+{
+    constexpr std::int64_t kMost = 100000;
+    if (value < 0 || value > kMost)
+        throw Exception(std::string(property) + " must be between 0 and " + std::to_string(kMost) + " pixels, not " +
+                        std::to_string(value));
+    return static_cast<int>(value);
+}
+
+}  // namespace
 
 void RegisterOutPanelClasses()
 {
@@ -23,8 +39,10 @@ void RegisterOutPanelClasses()
         DefineClass<TPanel, TCustomPanel>("TCustomZvSplitterPanel")
             .Enum<TAlignmentType>("AlignmentType", &TPanel::AlignmentType, &TPanel::SetAlignmentType,
                                   {"atHorizontal", "atVertical"})
-            .Integer("MinSize", &TPanel::MinSize, &TPanel::SetMinSize)
-            .Integer("SplitterSize", &TPanel::SplitterSize, &TPanel::SetSplitterSize)
+            .Integer("MinSize", &TPanel::MinSize,
+                     [](TPanel& panel, std::int64_t value) { panel.SetMinSize(Pixels("MinSize", value)); })
+            .Integer("SplitterSize", &TPanel::SplitterSize,
+                     [](TPanel& panel, std::int64_t value) { panel.SetSplitterSize(Pixels("SplitterSize", value)); })
             .Boolean("SmoothVisible", &TPanel::SmoothVisible, &TPanel::SetSmoothVisible)
             .Integer("SmoothStepCount", &TPanel::SmoothStepCount,
                      [](TPanel& panel, std::int64_t value) {

@@ -1,5 +1,6 @@
 #include "pack/outpanel/SplitterPanel.h"
 
+#include "platform/base/FlagScope.h"
 #include "platform/base/Stream.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Screen.h"
@@ -104,7 +105,9 @@ void TCustomZvSplitterPanel::AlignControls(TControl* control, TRect& rect)
         return;
     }
     FSplitterShown = true;
-    GetPanes(FDockedPane, FFillPane);
+    TCustomZvSplitterPanel *docked, *fill;
+    GetPanes(docked, fill);
+    SetPanes(docked, fill);
     AlignDockedPane(FDockedPane, rect);
     if (FFillPane) FFillPane->SetBoundsRect(rect);
 }
@@ -117,8 +120,7 @@ void TCustomZvSplitterPanel::AlignEvenly(TRect& area)
     TCustomZvSplitterPanel* first = VisiblePane(0);
     if (n == 1) {
         first->SetBoundsRect(area);
-        FDockedPane = first;
-        FFillPane = nullptr;
+        SetPanes(first, nullptr);
         return;
     }
     TCustomZvSplitterPanel* second = VisiblePane(1);
@@ -133,7 +135,15 @@ void TCustomZvSplitterPanel::AlignEvenly(TRect& area)
         first->SetBoundsRect({area.Left, area.Top, area.Right, h});
         second->SetBoundsRect({area.Left, h, area.Right, area.Bottom});
     }
-    FFillPane = second;
+    SetPanes(FDockedPane, second);
+}
+
+// The container hears of the end of the panes it refers to, whoever owns
+// them.
+void TCustomZvSplitterPanel::SetPanes(TCustomZvSplitterPanel* docked, TCustomZvSplitterPanel* fill)
+{
+    ReplaceReference(*this, FDockedPane, docked, fill);
+    ReplaceReference(*this, FFillPane, fill, FDockedPane);
 }
 
 bool TCustomZvSplitterPanel::PaneAnimating() const
@@ -225,7 +235,7 @@ void TCustomZvSplitterPanel::SetAlign(TAlign value)
 {
     auto* container = dynamic_cast<TCustomZvSplitterPanel*>(Parent());
     const bool turning = DockedToSide(Align()) && DockedToSide(value) && Sideways(Align()) != Sideways(value);
-    if (turning && container && Visible()) FreezeProportions(container, *this);
+    if (turning && container && Visible()) FreezeProportions(container);
     TCustomPanel::SetAlign(value);
     if (container && Visible()) ReleaseProportions(container);
 }
@@ -234,12 +244,12 @@ void TCustomZvSplitterPanel::SetAlignmentType(TAlignmentType value)
 {
     if (FAlignmentType == value) return;
     FAlignmentType = value;
-    FreezeProportions(this, *this);
+    FreezeProportions(this);
     Realign();
     ReleaseProportions(this);
 }
 
-void TCustomZvSplitterPanel::FreezeProportions(TCustomZvSplitterPanel* container, const TCustomZvSplitterPanel& origin)
+void TCustomZvSplitterPanel::FreezeProportions(TCustomZvSplitterPanel* container)
 {
     if (!container || container->VisiblePaneCount() < 2) return;
     TCustomZvSplitterPanel *docked, *fill;
@@ -249,9 +259,10 @@ void TCustomZvSplitterPanel::FreezeProportions(TCustomZvSplitterPanel* container
     const bool sideways = Sideways(docked->Align());
     const double dockedSize = sideways ? docked->Width() : docked->Height();
     const double fillSize = sideways ? fill->Width() : fill->Height();
-    container->FProportion = dockedSize / (dockedSize + fillSize + origin.FSplitterSize);
-    FreezeProportions(docked, origin);
-    FreezeProportions(fill, origin);
+    // The container's own bar lies between the two.
+    container->FProportion = dockedSize / (dockedSize + fillSize + container->FSplitterSize);
+    FreezeProportions(docked);
+    FreezeProportions(fill);
 }
 
 void TCustomZvSplitterPanel::ReleaseProportions(TCustomZvSplitterPanel* container)
@@ -272,6 +283,7 @@ void TCustomZvSplitterPanel::Notification(TComponent* component, TOperation oper
         FHookedControl = nullptr;
         FSavedOnKeyDown = nullptr;
     }
+    if (component == FHookedForm) FHookedForm = nullptr;
     if (component == FDockedPane || component == FFillPane) {
         // The pane is on its way out: it no longer counts, and a container
         // left without panes aligns its other children as a plain panel
@@ -463,9 +475,8 @@ void TCustomZvSplitterPanel::MouseMove(TShiftState shift, int x, int y)
 void TCustomZvSplitterPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     TCustomPanel::MouseUp(button, shift, x, y);
-    if (!FDragging || IsBeingDestroyed()) return;
-    ReleaseCapture();
-    if (button != mbLeft) return;
+    // The layer gave the mouse back before the left release was handled.
+    if (!FDragging || IsBeingDestroyed() || button != mbLeft) return;
     StopDragging();
     Canvas().Pen().SetMode(pmCopy);
     if (VerticalBar())
@@ -496,38 +507,40 @@ void TCustomZvSplitterPanel::ApplySplitterPosition(int x, int y)
     }
 }
 
+// Runs none of the program's handlers, so it can end a drag from
+// anywhere (a key handler, the form's window procedure, a destructor).
 void TCustomZvSplitterPanel::StopDragging()
 {
     if (!FDragging) return;
+    FDragging = false;
     // Without a window the context went with it.
     if (HandleAllocated()) DrawDragLine(FDragX, FDragY);
     ReleaseDC(nullptr, FDragContext);
     FDragContext = nullptr;
-    FDragging = false;
     UnhookForm();
+    RestoreKeyHandler();
+    if (!HandleAllocated() || IsBeingDestroyed()) return;
     // A pane that painted itself while the line lay over it (a caret, a hot
     // item) kept part of the line or lost it, and taking the line away put
     // it back there: the container and its panes paint once more.
-    if (HandleAllocated() && !IsBeingDestroyed()) WindowPainting::InvalidateExposed(Handle(), ClientRect());
-    // The synthetic release ends the layer's own left-button state; the
-    // panel's MouseUp finds no drag.
-    if (HandleAllocated() && !IsBeingDestroyed()) {
-        const TPoint p = ScreenToClient(GetCursorPos());
-        FEndingDrag = true;
-        try {
-            Perform(WM_LBUTTONUP, 0, PointToLParam(p));
-        } catch (...) {
-            FEndingDrag = false;
-            throw;
-        }
-        FEndingDrag = false;
+    WindowPainting::InvalidateExposed(Handle(), ClientRect());
+    // A cancelled drag leaves the left button down: the press that started
+    // it ends here, without a click and without the mouse.
+    if (!FReleasing) {
+        if (MouseCapture()) SetMouseCapture(false);
+        TControlState state = ControlState();
+        state.Exclude(csClicked);
+        SetControlState(state);
     }
-    if (FHookedControl) {
-        FHookedControl->OnKeyDown = FSavedOnKeyDown;
-        FHookedControl->RemoveFreeNotification(this);
-        FHookedControl = nullptr;
-        FSavedOnKeyDown = nullptr;
-    }
+}
+
+void TCustomZvSplitterPanel::RestoreKeyHandler()
+{
+    if (!FHookedControl) return;
+    FHookedControl->OnKeyDown = FSavedOnKeyDown;
+    FHookedControl->RemoveFreeNotification(this);
+    FHookedControl = nullptr;
+    FSavedOnKeyDown = nullptr;
 }
 
 void TCustomZvSplitterPanel::HookForm()
@@ -553,7 +566,8 @@ void TCustomZvSplitterPanel::UnhookForm()
 void TCustomZvSplitterPanel::FormHookProc(TMessage& message)
 {
     // StopDragging puts the old procedure back, which destroys the one
-    // running now; what it needs afterwards is copied here first.
+    // running now; what it needs afterwards is copied here first. It runs
+    // none of the program's code, so the form always gets the message.
     const TWndMethod previous = FOldFormWndProc;
     if (message.Msg == WM_CANCELMODE || message.Msg == WM_DESTROY) StopDragging();
     previous(message);
@@ -562,6 +576,7 @@ void TCustomZvSplitterPanel::FormHookProc(TMessage& message)
 void TCustomZvSplitterPanel::HookedKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift)
 {
     if (key == VK_ESCAPE || (key == VK_TAB && shift.Contains(ssAlt))) {
+        key = 0;
         StopDragging();
         return;
     }
@@ -576,16 +591,28 @@ void TCustomZvSplitterPanel::CMDesignHitTest(TMessage& message)
     }
     if (FDragging) {
         const TPoint p = PointFromLParam(message.LParam);
+        const TFlagScope releasing(FReleasing);
         MouseUp(mbLeft, {}, p.X, p.Y);
         ReleaseCapture();
     }
-    message.Result = FEndingDrag ? 1 : 0;
+    message.Result = 0;
 }
 
 void TCustomZvSplitterPanel::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
     case WM_SETCURSOR: WMSetCursor(message); return;
+    case WM_LBUTTONUP: {
+        // A release ends the drag itself: losing the mouse on the way is not
+        // a cancel.
+        const TFlagScope releasing(FReleasing);
+        TCustomPanel::Dispatch(message);
+        return;
+    }
+    case WM_CAPTURECHANGED:
+        if (!FReleasing) StopDragging();
+        TCustomPanel::Dispatch(message);
+        return;
     case WM_CANCELMODE:
     case WM_DESTROY:
         // The window goes (the form is being freed, say) while the drag's
@@ -678,7 +705,7 @@ void TCustomZvSplitterPanel::SmoothChange(bool showing)
     if (!ComponentState().Contains(csDesigning) && count > 0) {
         RunAnimationSteps(count, container->FSmoothStepDelay, [&](int step) {
             int v = static_cast<int>(static_cast<std::int64_t>(step + 1) * delta / count) + start;
-            if (docked != this) v -= FSplitterSize;
+            if (docked != this) v -= container->FSplitterSize;
             SetSizeAlongAxis(docked, sideways, v);
             docked->Refresh();
             if (fill) fill->Refresh();

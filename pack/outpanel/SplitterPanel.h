@@ -32,8 +32,9 @@ public:
 
     TAlignmentType AlignmentType() const { return FAlignmentType; }
     void SetAlignmentType(TAlignmentType value);
-    // The least width or height a docked pane and the fill pane keep, where
-    // the area is large enough for both.
+    // The least width or height of the docked pane, and of the rest of the
+    // area beside it (the bar included), where the area has room for both;
+    // dragging the bar keeps the fill pane itself at least this size.
     int MinSize() const { return FMinSize; }
     void SetMinSize(int value);
     int SplitterSize() const { return FSplitterSize; }
@@ -98,13 +99,14 @@ private:
     static bool Sideways(TAlign align) { return align == alLeft || align == alRight; }
 
     // --- Layout ---------------------------------------------------------------
+    void SetPanes(TCustomZvSplitterPanel* docked, TCustomZvSplitterPanel* fill);
     void AlignEvenly(TRect& area);
     void AlignDockedPane(TCustomZvSplitterPanel* pane, TRect& area);
     // A pane's size along the split axis of this container.
     int SizeAlongAxis(TCustomZvSplitterPanel* pane, bool sideways) const;
     void SetSizeAlongAxis(TCustomZvSplitterPanel* pane, bool sideways, int size);
     bool PaneAnimating() const;
-    static void FreezeProportions(TCustomZvSplitterPanel* container, const TCustomZvSplitterPanel& origin);
+    static void FreezeProportions(TCustomZvSplitterPanel* container);
     static void ReleaseProportions(TCustomZvSplitterPanel* container);
 
     // --- The bar and its drag ------------------------------------------------
@@ -117,6 +119,7 @@ private:
     void UnhookForm();
     void FormHookProc(TMessage& message);
     void HookedKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
+    void RestoreKeyHandler();
     void WMSetCursor(TMessage& message);
     void CMDesignHitTest(TMessage& message);
     void CMVisibleChanged(TMessage& message);
@@ -151,7 +154,7 @@ private:
     TWndMethod FOldFormWndProc;
     TWinControl* FHookedControl = nullptr;
     TKeyEvent FSavedOnKeyDown;
-    bool FEndingDrag = false;
+    bool FReleasing = false;  // a left-button release is being handled
 
     int FSavedSize = 0;
     bool FAnimating = false;

@@ -320,10 +320,11 @@ void TSdlBackend::DestroyNative(TWindow* window, TNativeWindow& native)
 
 // A popup may have been given the keyboard by the display (without a
 // window manager nothing takes it back when the popup goes, and the keys
-// would go nowhere): it returns to the window that had it last.
+// would go nowhere): it returns to the window that had it last, unless the
+// program has lost the keyboard to another one meanwhile.
 void TSdlBackend::ReturnKeyboard()
 {
-    if (FKeyboardHome && (SDL_GetWindowFlags(FKeyboardHome) & SDL_WINDOW_SHOWN))
+    if (FActive && FKeyboardHome && (SDL_GetWindowFlags(FKeyboardHome) & SDL_WINDOW_SHOWN))
         SDL_SetWindowInputFocus(FKeyboardHome);
 }
 
@@ -557,6 +558,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& d
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (Activates(*window)) FKeyboardHome = native.Handle;
+        FActive = true;
         FDeactivateAt.reset();
         input.Type = TInputEvent::AppActivate;
         break;
@@ -604,5 +606,6 @@ void TSdlBackend::DeliverDueDeactivation(const TDeliver& deliver)
 {
     if (!FDeactivateAt || SDL_GetTicks64() < *FDeactivateAt) return;
     FDeactivateAt.reset();
+    FActive = false;
     deliver(InputEvent(TInputEvent::AppDeactivate));
 }

@@ -88,6 +88,8 @@ private:
     // The last window that took the keyboard as a window of its own (not
     // a popup).
     SDL_Window* FKeyboardHome = nullptr;
+    // One of the program's windows has the keyboard.
+    bool FActive = false;
     std::unordered_map<std::uint32_t, TWindow*> FWindowsById;
     std::unordered_map<const TCursorImage*, SDL_Cursor*> FCursors;
     // When the program becomes inactive unless one of its windows gets the

@@ -37,6 +37,8 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
+    // The fields belong to a derived part that is gone already.
+    FFields.clear();
     Destroying();
     NotifyDestruction();
     DestroyComponents();
@@ -91,16 +93,28 @@ void TComponent::SetName(const std::string& value)
 {
     if (FName == value) return;
     ValidateRename(value);
-    SetReference(false);
+    // A field that cannot hold this component refuses it before anything
+    // changes.
+    if (const auto* field = OwnerField(value)) (*field)(this);
+    if (strcasecmp(FName.c_str(), value.c_str()) != 0) SetReference(false);
     FName = value;
-    SetReference(true);
+}
+
+const std::function<void(TComponent*)>* TComponent::OwnerField(const std::string& name) const
+{
+    if (!FOwner || name.empty()) return nullptr;
+    const auto field = FOwner->FFields.find(name);
+    return field == FOwner->FFields.end() ? nullptr : &field->second;
 }
 
 void TComponent::SetReference(bool enable)
 {
-    if (!FOwner || FName.empty()) return;
-    const auto field = FOwner->FFields.find(FName);
-    if (field != FOwner->FFields.end()) field->second(enable ? this : nullptr);
+    if (const auto* field = OwnerField(FName)) (*field)(enable ? this : nullptr);
+}
+
+bool TComponent::TNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
 std::vector<std::string> TComponent::FieldNames() const

@@ -145,6 +145,8 @@ private:
     void NotifyDestruction();
     // Stores this component in its owner's field of its name, or clears it.
     void SetReference(bool enable);
+    // The owner's field for `name`, or null.
+    const std::function<void(TComponent*)>* OwnerField(const std::string& name) const;
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
@@ -154,7 +156,11 @@ private:
     TComponentState FComponentState;
     std::map<std::string, std::any> FMethods;
     std::map<std::string, std::string> FEventNames;
-    std::map<std::string, std::function<void(TComponent*)>> FFields;
+    // Names compare as component names do, ignoring case.
+    struct TNameLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    std::map<std::string, std::function<void(TComponent*)>, TNameLess> FFields;
     int FRunningCode = 0;       // nesting of the component's own code on the stack
     bool FFreePending = false;  // Free was asked while FRunningCode > 0
     bool FDeleting = false;     // the destructor has been called

@@ -100,6 +100,7 @@ void TMenuItem::SetGroupIndex(int value)
     if (FGroupIndex == value) return;
     FGroupIndex = value;
     if (FChecked) UncheckRadioSiblings();
+    Changed();
 }
 
 void TMenuItem::UncheckRadioSiblings()
@@ -199,8 +200,10 @@ void TMenuWindow::MenuChanged()
 {
     if (!FMenu || FClosed) return;
     for (int i = 0; i < FMenu->Count(); ++i) FreeNotification(FMenu->Items(i));
+    // An item added or taken away moves the others: no index is hot then.
+    const bool itemsMoved = static_cast<int>(FItemRects.size()) != FMenu->Count();
     Layout();
-    if (!Selectable(FHot)) FHot = -1;
+    if (itemsMoved || !Selectable(FHot)) FHot = -1;
     Invalidate();
 }
 

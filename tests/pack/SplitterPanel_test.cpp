@@ -1,5 +1,6 @@
 #include "pack/outpanel/OutPanelUnit.h"
 #include "pack/outpanel/SplitterPanel.h"
+#include "platform/base/Exception.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/FormReader.h"
@@ -112,6 +113,19 @@ TEST_F(SplitterPanel, DataFlagsReadAndWriteAsTwoBytes)
     auto* panel = dynamic_cast<TCustomZvSplitterPanel*>(form->FindComponent("P"));
     EXPECT_TRUE(panel->PlainLayout());
     EXPECT_FALSE(panel->IsPane());
+    // Values no layout can use are refused with the property's name.
+    for (const char* bad : {"MinSize = -1", "SplitterSize = 2147483647", "SmoothStepCount = 0", "SmoothStepDelay = -5"}) {
+        auto* other = new TForm(&App());
+        try {
+            ReadComponentDescription(other, std::string("object H: TForm\n  object P: TZvSplitterPanel\n    ") + bad +
+                                                 "\n  end\nend\n");
+            ADD_FAILURE() << bad << " was read";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(std::string(bad).substr(0, std::string(bad).find(' '))), std::string::npos)
+                << e.Message();
+        }
+        other->Free();
+    }
     TZvSplitterPanel fresh(nullptr);
     EXPECT_TRUE(fresh.PlainLayout());
     EXPECT_EQ(fresh.Caption(), "");
@@ -276,6 +290,47 @@ TEST_F(SplitterDrag, EscapeAndARightPressCancelAndTheFieldKeepsItsKeys)
     Release(Split, 150, 50, mbRight);
     Release(Split, 150, 50);
     EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+}
+
+// A drop is one release for the program's handlers; a cancelled drag is no
+// click; another button keeps the drag, and losing the mouse ends it.
+TEST_F(SplitterDrag, HandlersSeeOneReleaseAndTheDragEndsWhenTheMouseIsTaken)
+{
+    LoadWithField();
+    int ups = 0, clicks = 0;
+    Split->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+    Split->OnClick = [&](TObject*) { ++clicks; };
+    Press(Split, 101, 50);
+    MoveTo(Split, 150, 50);
+    Release(Split, 150, 50);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(A->Width(), 149);
+
+    ups = clicks = 0;
+    Press(Split, 150, 50);
+    MoveTo(Split, 180, 50);
+    TapKey(VK_ESCAPE);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ups, 0);
+
+    Press(Split, 150, 50);
+    MoveTo(Split, 170, 50);
+    Press(Split, 170, 50, mbMiddle);
+    Release(Split, 170, 50, mbMiddle);
+    EXPECT_TRUE(Split->Dragging());
+    MoveTo(Split, 200, 50);
+    Release(Split, 200, 50);
+    EXPECT_FALSE(Split->Dragging());
+    EXPECT_EQ(A->Width(), 199);
+
+    Press(Split, 200, 50);
+    MoveTo(Split, 230, 50);
+    Field->SetMouseCapture(true);
+    EXPECT_FALSE(Split->Dragging());
+    Field->SetMouseCapture(false);
+    Release(Split, 230, 50);
+    EXPECT_EQ(A->Width(), 199);
     EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
 }
 
