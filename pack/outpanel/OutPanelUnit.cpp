@@ -1,6 +1,7 @@
 #include "pack/outpanel/OutPanelUnit.h"
 
 #include "pack/outpanel/DrawingHelpers.h"
+#include "pack/outpanel/MouseManager.h"
 #include "pack/outpanel/OutPanelClasses.h"
 
 void InitializeOutPanelUnit()
@@ -10,5 +11,6 @@ void InitializeOutPanelUnit()
 
 void FinalizeOutPanelUnit()
 {
+    FreeMouseManager();
     FreeGlyphFont();
 }

@@ -4,6 +4,7 @@
 // become known to form reading.
 void InitializeOutPanelUnit();
 
-// Shutdown of the header controls: the process-wide glyph font goes before
-// the controls do, so no destructor may draw with it.
+// Shutdown of the header controls: the mouse manager and the process-wide
+// glyph font go before the controls do, so no destructor may draw with the
+// font.
 void FinalizeOutPanelUnit();
