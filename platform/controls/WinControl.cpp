@@ -726,7 +726,9 @@ void TWinControl::WMChar(TMessage& message)
 
 void TWinControl::KeyDown(std::uint16_t& key, TShiftState shift)
 {
-    if (OnKeyDown) OnKeyDown(this, key, shift);
+    // A copy runs, so the handler may put another in its place (a drag that
+    // watched the keys gives the old one back).
+    if (const TKeyEvent handler = OnKeyDown) handler(this, key, shift);
 }
 
 void TWinControl::KeyPress(char32_t& key)
