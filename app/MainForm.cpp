@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -36,14 +37,15 @@ std::string DescriptionText(std::string_view name)
 std::string PicturesFolder()
 {
     namespace fs = std::filesystem;
-    std::error_code error;
-    for (const char* variable : {"XDG_PICTURES_DIR", "HOME"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        fs::path folder = value;
-        if (variable == std::string_view("HOME") && fs::is_directory(folder / "Pictures", error)) folder /= "Pictures";
-        if (fs::is_directory(folder, error)) return folder.string();
+    std::vector<fs::path> candidates;
+    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) candidates.emplace_back(pictures);
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        candidates.push_back(fs::path(home) / "Pictures");
+        candidates.emplace_back(home);
     }
+    std::error_code error;
+    for (const fs::path& folder : candidates)
+        if (fs::is_directory(folder, error)) return folder.string();
     return {};
 }
 
