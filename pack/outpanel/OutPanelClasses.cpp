@@ -1,6 +1,7 @@
 #include "pack/outpanel/OutPanelClasses.h"
 
 #include "pack/common/VersionProperty.h"
+#include "pack/outpanel/HotButton.h"
 #include "pack/outpanel/SplitterPanel.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/StandardClasses.h"
@@ -61,4 +62,16 @@ void RegisterOutPanelClasses()
             .Event("OnSmoothVisible", &TPanel::OnSmoothVisible);
     WithVersion(custom);
     RegisterClass(DefineClass<TZvSplitterPanel, TPanel>("TZvSplitterPanel").Info());
+
+    // The glyphs and the type are always written; the glyphs as BMP data.
+    using THotButton = TZvCustomHotButton;
+    auto customHot = DefineClass<THotButton, TGraphicControl>("TZvCustomHotButton");
+    WithVersion(customHot);
+    RegisterClass(DefineClass<TZvHotButton, THotButton>("TZvHotButton")
+                      .Object("ButtonDownGlyph", &THotButton::ButtonDownGlyph)
+                      .Enum<TButtonType>("ButtonType", &THotButton::ButtonType, &THotButton::SetButtonType,
+                                         {"btStandard", "btPin", "btCustom"})
+                      .Object("ButtonUpGlyph", &THotButton::ButtonUpGlyph)
+                      .Event("OnButtonClick", &THotButton::OnButtonClick)
+                      .Info());
 }

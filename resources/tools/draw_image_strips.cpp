@@ -1,8 +1,10 @@
 // Draws the image strips of resources/bitmaps: the shortcut icons (BITMAP1,
 // BITMAP2) and the mail folder icons (SMALLIMAGES, LARGEIMAGES), each at
 // 16 x 16 and 32 x 32, on a fuchsia background that the image lists treat as
-// transparent. Everything is drawn in the 16 standard colours so the 4-bit
-// files hold exactly what was drawn.
+// transparent; and the hot button's 14 x 13 glyphs (CLOSEBUTTON,
+// HOTBUTTONPINDOWN, HOTBUTTONPINUP) on silver, their transparent colour.
+// Everything is drawn in the 16 standard colours so the 4-bit files hold
+// exactly what was drawn.
 //
 //   zarvo-draw-image-strips <folder> [preview.png]
 //
@@ -634,6 +636,43 @@ void WriteStrip(const TBitmap& strip, const std::string& fileName)
     WriteBmp4Bit(strip.Surface(), stream);
 }
 
+// The hot button's glyphs, a character a pixel: '.' silver (transparent),
+// 'K' black, 'W' white, 'G' grey, 'Y' yellow.
+using TGlyphRows = std::vector<std::string>;
+
+const TGlyphRows kCloseGlyph = {
+    "..............", "..............", "..............", "...KK....KK...", "....KK..KK....",
+    ".....KKKK.....", "......KK......", ".....KKKK.....", "....KK..KK....", "...KK....KK...",
+    "..............", "..............", ".............."};
+// A push pin pressed in, seen from its head.
+const TGlyphRows kPinDownGlyph = {
+    "..............", ".....KKKK.....", "....KWYYYK....", "...KWYYYYGK...", "...KYYYYYGK...",
+    "...KYYYYGGK...", "...KYYYGGGK...", "....KGGGGK....", "...K.KKKK.....", "..K...........",
+    ".K............", "..............", ".............."};
+// A push pin lying on its side, the needle to the left.
+const TGlyphRows kPinUpGlyph = {
+    "..............", "..............", "........K.....", "........KK....", "........KWKKK.",
+    "........KWWWK.", "KKKKKKKKKWGGK.", "........KGGGK.", "........KGKKK.", "........KK....",
+    "........K.....", "..............", ".............."};
+
+std::unique_ptr<TBitmap> DrawGlyph(const TGlyphRows& rows)
+{
+    auto glyph = std::make_unique<TBitmap>(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < glyph->Height(); ++y)
+        for (int x = 0; x < glyph->Width(); ++x) {
+            TColor color = clSilver;
+            switch (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
+            case 'K': color = clBlack; break;
+            case 'W': color = clWhite; break;
+            case 'G': color = clGray; break;
+            case 'Y': color = clYellow; break;
+            default: break;
+            }
+            glyph->Canvas().SetPixel(x, y, color);
+        }
+    return glyph;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -652,6 +691,9 @@ int main(int argc, char** argv)
         WriteStrip(*shortcutsLarge, folder + "/BITMAP2.bmp");
         WriteStrip(*foldersSmall, folder + "/SMALLIMAGES.bmp");
         WriteStrip(*foldersLarge, folder + "/LARGEIMAGES.bmp");
+        WriteStrip(*DrawGlyph(kCloseGlyph), folder + "/CLOSEBUTTON.bmp");
+        WriteStrip(*DrawGlyph(kPinDownGlyph), folder + "/HOTBUTTONPINDOWN.bmp");
+        WriteStrip(*DrawGlyph(kPinUpGlyph), folder + "/HOTBUTTONPINUP.bmp");
         if (argc == 3)
             WritePreview({shortcutsSmall.get(), shortcutsLarge.get(), foldersSmall.get(), foldersLarge.get()}, argv[2]);
     } catch (const Exception& e) {
