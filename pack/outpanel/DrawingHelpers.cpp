@@ -53,6 +53,26 @@ void ClipRectToBounds(TRect& r, const TRect& bounds)
     ClipRectBottom(r, bounds);
 }
 
+TRect SubtractRect(const TRect& a, const TRect& b)
+{
+    const TRect overlap = Intersection(a, b);
+    if (overlap.IsEmpty()) return a;
+    if (overlap == a) return {};
+    TRect rest = a;
+    if (b.Top <= a.Top && b.Bottom >= a.Bottom) {
+        if (b.Left <= a.Left)
+            rest.Left = b.Right;
+        else if (b.Right >= a.Right)
+            rest.Right = b.Left;
+    } else if (b.Left <= a.Left && b.Right >= a.Right) {
+        if (b.Top <= a.Top)
+            rest.Top = b.Bottom;
+        else if (b.Bottom >= a.Bottom)
+            rest.Bottom = b.Top;
+    }
+    return rest;
+}
+
 void CenterRectHorz(TRect& r, const TRect& bounds)
 {
     const int w = r.Width();

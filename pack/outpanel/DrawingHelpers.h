@@ -32,6 +32,11 @@ void ClipRectRight(TRect& r, const TRect& bounds);
 void ClipRectBottom(TRect& r, const TRect& bounds);
 void ClipRectToBounds(TRect& r, const TRect& bounds);
 
+// `a` less `b` where the rest is one rectangle: b must span a's full height
+// (or width) and reach past one of its sides; otherwise `a` unchanged, or
+// empty when b covers it.
+TRect SubtractRect(const TRect& a, const TRect& b);
+
 void CenterRectHorz(TRect& r, const TRect& bounds);
 void CenterRectVert(TRect& r, const TRect& bounds);
 void AlignRectBottom(TRect& r, const TRect& bounds);
