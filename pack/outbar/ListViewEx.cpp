@@ -65,14 +65,8 @@ void TCustomZvListViewEx::WMPaint(TMessage& message)
         PaintSequence();
         return;
     }
-    TPaintStruct paint;
-    HDC dc = BeginPaint(Handle(), paint);
-    // The context goes back however the painting ends.
-    struct TPaintEnd {
-        HWND Window;
-        const TPaintStruct& Paint;
-        ~TPaintEnd() { EndPaint(Window, Paint); }
-    } paintEnd{Handle(), paint};
+    const TPaintScope paint(Handle());
+    HDC dc = paint.Handle();
     const TRect area = dc->GetClipBox();
     if (!area.IsEmpty()) {
         // An image of just the area being painted, addressed in client

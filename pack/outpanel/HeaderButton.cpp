@@ -178,7 +178,7 @@ void TZvCustomHeaderButton::Loaded()
 void TZvCustomHeaderButton::WMTrackMouse(TMessage& message)
 {
     if (!FButtonDown && !FArrowButtonDown) return;
-    const TPoint p = Parent() ? ScreenToClient(GetCursorPos()) : TPoint{-1, -1};
+    const TPoint p = Parent() && Parent()->HandleAllocated() ? ScreenToClient(GetCursorPos()) : TPoint{-1, -1};
     bool close = !(FButtonDown && FButtonRect.Contains(p));
     message.Result = close ? 1 : 0;
     if (!close) return;
@@ -399,7 +399,8 @@ void TZvCustomHeaderButton::SetBounds(int left, int top, int width, int height)
 
 void TZvCustomHeaderButton::UpdateHoverFromCursor()
 {
-    if (!Parent()) return;
+    // Without a window the cursor cannot be over the button.
+    if (!Parent() || !Parent()->HandleAllocated()) return;
     const TPoint p = ScreenToClient(GetCursorPos());
     MouseMove({}, p.X, p.Y);
 }

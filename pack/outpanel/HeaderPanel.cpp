@@ -176,13 +176,8 @@ void TZvCustomHeaderPanel::WMPaint(TMessage& message)
         PaintOverButtons(dc, header);
         return;
     }
-    TPaintStruct paint;
-    HDC dc = BeginPaint(Handle(), paint);
-    struct TPaintEnd {
-        HWND Window;
-        const TPaintStruct& Paint;
-        ~TPaintEnd() { EndPaint(Window, Paint); }
-    } paintEnd{Handle(), paint};
+    const TPaintScope paint(Handle());
+    HDC dc = paint.Handle();
     TMessage inner = message;
     inner.WParam = reinterpret_cast<std::intptr_t>(dc);
     TCustomPanel::Dispatch(inner);

@@ -184,13 +184,8 @@ void TZvCustomOutHeader::WMPaint(TMessage& message)
         PaintBorder();
         return;
     }
-    TPaintStruct paint;
-    HDC dc = BeginPaint(Handle(), paint);
-    struct TPaintEnd {
-        HWND Window;
-        const TPaintStruct& Paint;
-        ~TPaintEnd() { EndPaint(Window, Paint); }
-    } paintEnd{Handle(), paint};
+    const TPaintScope paint(Handle());
+    HDC dc = paint.Handle();
     const int width = Width(), height = Height();
     if (width <= 0 || height <= 0) return;
     TSurface image(width, height);

@@ -49,6 +49,21 @@ HDC GetDCEx(HWND window, const TRegion* clip, unsigned flags);
 HDC GetWindowDC(HWND window);
 void ReleaseDC(HWND window, HDC dc);
 
+// BeginPaint for one scope: EndPaint runs however the painting ends.
+class TPaintScope {
+public:
+    explicit TPaintScope(HWND window) : FWindow(window), FContext(BeginPaint(window, FPaint)) {}
+    ~TPaintScope() { EndPaint(FWindow, FPaint); }
+    TPaintScope(const TPaintScope&) = delete;
+    TPaintScope& operator=(const TPaintScope&) = delete;
+    HDC Handle() const { return FContext; }
+
+private:
+    HWND FWindow;
+    TPaintStruct FPaint;
+    HDC FContext;
+};
+
 // GetDC for one scope; what was drawn is presented after the release.
 class TWindowDC {
 public:
