@@ -2,6 +2,7 @@
 
 #include "pack/outbar/OutBarUnit.h"
 #include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
 #include "platform/base/Resources.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/FormReader.h"
@@ -117,8 +118,10 @@ void TForm1::DeclareFields()
     DeclareField("ZvOutBarVertListView4", ZvOutBarVertListView4);
     DeclareField("ZvSplitterPanel3", ZvSplitterPanel3);
     DeclareField("ZvSplitterPanel2", ZvSplitterPanel2);
+    DeclareField("ZvOutHeader", ZvOutHeader);
     DeclareField("TreeListPanel", TreeListPanel);
     DeclareField("FolderListPanel", FolderListPanel);
+    DeclareField("hpFolderList", hpFolderList);
     DeclareField("TreeView2", TreeView2);
     DeclareField("tvFolderList", tvFolderList);
     DeclareField("ZvSplitterPanel6", ZvSplitterPanel6);
@@ -198,6 +201,7 @@ void TForm1::DeclareHandlers()
     DeclareHandler<TNotifyEvent>("chkOutbarClick", &TForm1::chkOutbarClick);
     DeclareHandler<TNotifyEvent>("chkPreviewPaneClick", &TForm1::chkPreviewPaneClick);
     DeclareHandler<TNotifyEvent>("chkFolderListClick", &TForm1::chkFolderListClick);
+    DeclareHandler<TNotifyEvent>("hpFolderListRightButtonClick", &TForm1::hpFolderListRightButtonClick);
 }
 
 void TForm1::FormCreate(TObject*)
@@ -422,7 +426,31 @@ void TForm1::chkPreviewPaneClick(TObject*)
     if (PreviewPanePanel && chkPreviewPane) PreviewPanePanel->SetVisible(chkPreviewPane->Checked());
 }
 
+// Opening: the header panel goes back in its place before the pane slides
+// open. Closing: the pane slides closed with the folder list in it, then the
+// hidden panel becomes the header's drop-down.
 void TForm1::chkFolderListClick(TObject*)
 {
-    if (FolderListPanel && chkFolderList) FolderListPanel->SetVisible(chkFolderList->Checked());
+    if (FFolderCheckLock || !FolderListPanel || !hpFolderList || !chkFolderList) return;
+    if (chkFolderList->Checked()) {
+        hpFolderList->SetVisible(true);
+        if (FolderListPanel) FolderListPanel->SetVisible(true);
+    } else {
+        FolderListPanel->SetVisible(false);
+        if (hpFolderList) hpFolderList->SetVisible(false);
+    }
+}
+
+// The folder list's cross (in its pane) or pin (dropped from the header):
+// the pane closes or opens at once, and the check box follows without its
+// handler. The header's own handling of the click comes after.
+void TForm1::hpFolderListRightButtonClick(TObject*)
+{
+    if (!ZvOutHeader || !TreeListPanel || !FolderListPanel || !chkFolderList) return;
+    const bool open = ZvOutHeader->ButtonInCaption();
+    TreeListPanel->SetSmoothVisible(false);
+    FolderListPanel->SetVisible(open);
+    if (TreeListPanel) TreeListPanel->SetSmoothVisible(true);
+    const TFlagScope lock(FFolderCheckLock);
+    if (chkFolderList) chkFolderList->SetChecked(open);
 }

@@ -2,6 +2,8 @@
 
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/OutBar.h"
+#include "pack/outpanel/HeaderPanel.h"
+#include "pack/outpanel/OutHeader.h"
 #include "pack/outpanel/SplitterPanel.h"
 #include "platform/app/OpenDialog.h"
 #include "platform/controls/Button.h"
@@ -77,8 +79,10 @@ public:
     TZvOutBarVertListView* ZvOutBarVertListView4 = nullptr;
     TZvSplitterPanel* ZvSplitterPanel3 = nullptr;
     TZvSplitterPanel* ZvSplitterPanel2 = nullptr;
+    TZvOutHeader* ZvOutHeader = nullptr;
     TZvSplitterPanel* TreeListPanel = nullptr;
     TZvSplitterPanel* FolderListPanel = nullptr;
+    TZvHeaderPanel* hpFolderList = nullptr;
     TTreeView* TreeView2 = nullptr;
     TTreeView* tvFolderList = nullptr;
     TZvSplitterPanel* ZvSplitterPanel6 = nullptr;
@@ -156,6 +160,7 @@ public:
     void chkOutbarClick(TObject* sender);
     void chkPreviewPaneClick(TObject* sender);
     void chkFolderListClick(TObject* sender);
+    void hpFolderListRightButtonClick(TObject* sender);
 
 private:
     void DeclareFields();
@@ -170,4 +175,7 @@ private:
     void EnableGradientColorBoxes();
 
     int FNewItemNumber = 0;
+    // Set while the folder list's own button moves the check box, so the
+    // box's handler leaves the panes alone.
+    bool FFolderCheckLock = false;
 };

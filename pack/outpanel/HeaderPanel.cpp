@@ -195,8 +195,9 @@ void TZvCustomHeaderPanel::PaintOverButtons(HDC dc, const TRect& header)
     canvas.Brush().SetColor(Color());
     canvas.FillRect({hot.Left, border + 2, header.Right - border - 1, hot.Top});
     canvas.FillRect({hot.Left, hot.Bottom, header.Right - border - 1, header.Bottom + border - 1});
-    // A repaint of just the header button leaves the edge alone.
-    if (FHeaderVisible && dc->GetClipBox() != FHeaderButton->BoundsRect()) DrawHeaderEdge(canvas);
+    // Also when only the header button is repainted: the edge's inner line
+    // runs over the button's first column.
+    if (FHeaderVisible) DrawHeaderEdge(canvas);
 }
 
 // Etched along the top and left, a raised inner line along the bottom and

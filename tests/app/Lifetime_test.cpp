@@ -35,10 +35,11 @@ namespace {
 // ShortcutList: the icon list of the "Outlook" group of the out bar on the
 // outer bar's "Outbar" page. ShortcutBar: that out bar. SplitterPane: the
 // out bar's pane on the "Outbar Controls" page; SplitterContainer: the
-// splitter panel that holds it.
+// splitter panel that holds it. OutHeader and HeaderPanel: the mail page's
+// header and the folder list it drops down.
 enum class Victim {
     FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, SplitterPane,
-    SplitterContainer, Application
+    SplitterContainer, OutHeader, HeaderPanel, Application
 };
 
 const char* VictimName(Victim victim)
@@ -55,6 +56,8 @@ const char* VictimName(Victim victim)
     case Victim::ShortcutBar: return "ShortcutBar";
     case Victim::SplitterPane: return "SplitterPane";
     case Victim::SplitterContainer: return "SplitterContainer";
+    case Victim::OutHeader: return "OutHeader";
+    case Victim::HeaderPanel: return "HeaderPanel";
     case Victim::Application: return "Application";
     }
     return "?";
@@ -266,6 +269,17 @@ public:
         EXPECT_TRUE(Form->ZvGroupBar1->CaptionEditor()->Focused());
         Type("Renamed");
     }
+    // The folder list's cross (or pin), and the header's caption button.
+    TPoint FolderListCross()
+    {
+        TZvCustomHotButton& button = Form->hpFolderList->HotButton();
+        return button.ClientToScreen(Centre(button.ClientRect()));
+    }
+    TPoint HeaderCaption()
+    {
+        TZvCustomHeaderButton& button = Form->ZvOutHeader->LeftButton();
+        return button.ClientToScreen({button.ButtonRect().Left + 5, button.Height() / 2});
+    }
     TTimer* FormTimer(unsigned interval)
     {
         auto* timer = new TTimer(Form);
@@ -392,6 +406,8 @@ private:
         case Victim::ShortcutBar: return ShortcutBar();
         case Victim::SplitterPane: return Form->OutlookBarPanel;
         case Victim::SplitterContainer: return Form->ZvSplitterPanel1;
+        case Victim::OutHeader: return Form->ZvOutHeader;
+        case Victim::HeaderPanel: return Form->hpFolderList;
         default: return Form;
         }
     }
@@ -433,6 +449,9 @@ const std::vector<Victim> kSplitterVictims = {Victim::FormFree, Victim::FormRele
 
 const std::vector<Victim> kOutBarVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
                                             Victim::ShortcutBar, Victim::ShortcutList};
+
+const std::vector<Victim> kHeaderVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
+                                            Victim::SplitterContainer, Victim::OutHeader, Victim::HeaderPanel};
 
 const std::vector<Event>& Events()
 {
@@ -735,6 +754,40 @@ const std::vector<Event>& Events()
              t.Up({at.X + 40, at.Y});
          },
          kSplitterVictims},
+        {"HeaderPanelCross", "open 'Outbar Controls', click the folder list's cross; its OnRightButtonClick frees",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             t.Form->hpFolderList->OnRightButtonClick() = t.Freer();
+             t.ClickAt(t.FolderListCross());
+         },
+         kHeaderVictims},
+        {"OutHeaderDropDown", "close the folder list, press the header's caption; its OnButtonClick frees",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             t.ClickAt(t.FolderListCross());
+             t.Form->ZvOutHeader->OnButtonClick = t.Freer();
+             t.ClickAt(t.HeaderCaption());
+         },
+         kHeaderVictims},
+        {"OutHeaderTrackMouse", "drop the folder list down, press the letter; the header's OnTrackMouse frees",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             t.ClickAt(t.FolderListCross());
+             t.ClickAt(t.HeaderCaption());
+             EXPECT_TRUE(t.Form->ZvOutHeader->ButtonDown());
+             t.Form->ZvOutHeader->OnTrackMouse = [&t](TObject*, bool&) { t.FreeVictim(); };
+             t.ClickAt(t.Form->txtLetter->ClientToScreen({40, 40}));
+         },
+         kHeaderVictims},
+        {"HeaderPanelPin", "drop the folder list down, click its push pin; its OnRightButtonClick frees",
+         [](Lifetime& t) {
+             t.OpenMailPage();
+             t.ClickAt(t.FolderListCross());
+             t.ClickAt(t.HeaderCaption());
+             t.Form->hpFolderList->OnRightButtonClick() = t.Freer();
+             t.ClickAt(t.FolderListCross());
+         },
+         kHeaderVictims},
         {"HeldOuterButton", "press the outer 'Outbar Controls' button and hold it; the program frees; release",
          [](Lifetime& t) {
              const TPoint button = t.ButtonAt(t.Form->ZvGroupBar2, 1);

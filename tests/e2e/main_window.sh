@@ -3,7 +3,9 @@
 # checking what it shows from screenshots: on the "Outbar" page it finds the
 # large shortcut icons, clicks one and reads the window title, drags one
 # below another, opens the right-click menu; on the mail page it drags a
-# splitter bar and cancels another drag with Escape; then it clicks the
+# splitter bar, cancels another drag with Escape, closes the folder list
+# with its cross, drops it down from the header, closes it with a press
+# elsewhere and docks it again with its push pin; then it clicks the
 # "GroupBar" button and sees the expanded tree. Exits 77 (skipped) when the virtual
 # display or the tools are not installed.
 set -euo pipefail
@@ -138,7 +140,7 @@ for step in 5 15 30 45 60; do xdotool mousemove "$((X + 108 + step))" "$((Y + 30
 xdotool mouseup 1
 wait_for bar_left 167
 # Escape during a drag (the folder tree has the focus) leaves it there.
-xdotool mousemove "$((X + 240))" "$((Y + 60))" click 1
+xdotool mousemove "$((X + 240))" "$((Y + 150))" click 1
 sleep 0.5  # not a double click with the press below
 xdotool mousemove "$((X + 168))" "$((Y + 300))" mousedown 1
 for step in 10 30 50; do xdotool mousemove "$((X + 168 + step))" "$((Y + 300))"; sleep 0.05; done
@@ -147,6 +149,46 @@ xdotool key Escape
 xdotool mouseup 1
 sleep 0.3
 wait_for bar_left 167
+
+# The header over the folder list: blue to black, its caption in white.
+# header_rows prints the first and last row of the gradient in column 400;
+# caption_end the rightmost white column of its caption, which moves right
+# when a drop-down arrow follows the caption.
+header_rows() {
+  colours 400 40 1 60 | awk -F, '$3 > $1 + 40 { if (!first) first = NR; last = NR } END { print first + 39, last + 39 }'
+}
+read -r header_top header_bottom < <(header_rows)
+[ "$((header_bottom - header_top + 1))" = 30 ] || { echo "FAILED: the header is not 30 rows high ($header_top..$header_bottom)"; exit 1; }
+caption_end() {
+  colours 170 "$header_top" 200 30 | awk -F, '$1 + $2 + $3 > 700 { x = (NR - 1) % 200; if (x > m) m = x } END { print m + 170 }'
+}
+docked_end="$(caption_end)"
+# The dropped panel's raised bevel: a white row right under the header,
+# where the folder strip's edge or the message list's bevel is grey.
+dropped() { [ "$(colours 200 "$((header_bottom + 1))" 1 1)" = "255,255,255" ] && echo yes || echo no; }
+arrow() { [ "$(caption_end)" -gt "$((docked_end + 4))" ] && echo yes || echo no; }
+# The folder list's cross sits at the right end of its strip, 20 rows below
+# the header: the pane closes and the header offers the list as a drop-down.
+folder_right=300
+xdotool mousemove "$((X + folder_right - 10))" "$((Y + header_bottom + 11))" click 1
+wait_for arrow yes
+[ "$(dropped)" = no ] || { echo "FAILED: the folder list shows before it was dropped down"; cp "$work/shot.png" "${E2E_FAILURE_SHOT:-/dev/null}" 2>/dev/null; exit 1; }
+# A press on the caption drops it below the header, floating over the page.
+xdotool mousemove "$((X + 200))" "$((Y + header_top + 15))" click 1
+wait_for dropped yes
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "${E2E_SCREENSHOT%.png}-folder-list-dropped.png"
+fi
+# A press elsewhere (the letter) closes it.
+xdotool mousemove "$((X + 500))" "$((Y + 400))" click 1
+wait_for dropped no
+# Dropped again, its push pin (the right end of its strip, inside a border
+# of four) docks it back in its pane: the arrow goes.
+xdotool mousemove "$((X + 200))" "$((Y + header_top + 15))" click 1
+wait_for dropped yes
+xdotool mousemove "$((X + 166 + 125))" "$((Y + header_bottom + 1 + 14))" click 1
+wait_for arrow no
+wait_for dropped no
 
 # "GroupBar" is the bottom button: faces of 22 rows above the border row.
 xdotool mousemove "$((X + 308))" "$((Y + 497))"
@@ -161,4 +203,5 @@ if [ -n "${E2E_SCREENSHOT:-}" ]; then
 fi
 echo "PASSED: the window opened on Outbar; a shortcut click named it in the title, a drag reordered two"
 echo "shortcuts, a right click opened the menu; on the mail page a bar drag resized the panes and Escape"
-echo "cancelled one; a click on GroupBar showed the expanded tree"
+echo "cancelled one, the folder list closed, dropped down from the header, closed and docked again;"
+echo "a click on GroupBar showed the expanded tree"

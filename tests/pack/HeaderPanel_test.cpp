@@ -86,6 +86,12 @@ TEST_F(HeaderPanelTest, TheStripIsEdged)
     EXPECT_EQ(Pixel(panel, 60, 0), ColorToRGB(clBtnShadow));
     EXPECT_EQ(Pixel(panel, 60, 1), clWhite);
     EXPECT_EQ(Pixel(panel, 60, 19), ColorToRGB(clBtnShadow));
+    // The edge's inner line runs over the caption's first column, also when
+    // the caption alone is repainted.
+    EXPECT_EQ(Pixel(panel, 1, 10), clWhite);
+    panel->HeaderButton().Invalidate();
+    Settle();
+    EXPECT_EQ(Pixel(panel, 1, 10), clWhite);
 }
 
 TEST_F(HeaderPanelTest, PinCaption)
