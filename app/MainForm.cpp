@@ -26,6 +26,31 @@ const char* const kGroupBarInfo =
     "Possibilities that are opened before you now are really unlimited! TZvGroupBar is a control for the real "
     "programmers!";
 
+// The preview pane's first letter: a welcome and a line on each control.
+const char* const kWelcomeLetter =
+    "Welcome to Zarvo Outbar, a pack of eight controls for navigation and layout. Here is what it holds:\r\n"
+    "\r\n"
+    "\u00B7 TZvOutBar gives your program the interface and features of a well-known mail client's shortcut bar: "
+    "groups of large or small shortcuts, gradients, pictures and drag and drop.\r\n"
+    "\r\n"
+    "\u00B7 TZvGroupBar is an advanced page control with the same interface: any controls in every group.\r\n"
+    "\r\n"
+    "\u00B7 TZvVertListView is a list view with real hot tracking and vertically ordered items. With it comes a "
+    "transparent scroll bar, which this program does not show.\r\n"
+    "\r\n"
+    "\u00B7 TZvScrollButton is a scroll button that works without a scroll bar and shows the standard window "
+    "glyphs.\r\n"
+    "\r\n"
+    "\u00B7 TZvOutHeader is the header of that mail client's window: captions, a picture, a gradient, and a panel "
+    "that drops down from it.\r\n"
+    "\r\n"
+    "\u00B7 A header control with sections you can press and drag, which this program does not show.\r\n"
+    "\r\n"
+    "\u00B7 TZvSplitterPanel gives you horizontal and vertical splitter panels that slide open and closed.\r\n"
+    "\r\n"
+    "\r\n"
+    "Write better programs, faster and easier!";
+
 std::string DescriptionText(std::string_view name)
 {
     const auto data = FindResource(TResourceType::Description, name);
@@ -202,6 +227,9 @@ void TForm1::DeclareHandlers()
     DeclareHandler<TNotifyEvent>("chkPreviewPaneClick", &TForm1::chkPreviewPaneClick);
     DeclareHandler<TNotifyEvent>("chkFolderListClick", &TForm1::chkFolderListClick);
     DeclareHandler<TNotifyEvent>("hpFolderListRightButtonClick", &TForm1::hpFolderListRightButtonClick);
+    DeclareHandler<TZvButtonClickEvent>("ZvOutBarButtonClick", &TForm1::ZvOutBarButtonClick);
+    DeclareHandler<TTVChangedEvent>("tvFolderListChange", &TForm1::tvFolderListChange);
+    DeclareHandler<TLVChangeEvent>("lvMessagesChange", &TForm1::lvMessagesChange);
 }
 
 void TForm1::FormCreate(TObject*)
@@ -237,6 +265,11 @@ void TForm1::FormCreate(TObject*)
     cbxStopGradientColor->SetText(ColorToString(ZvOutBar1->GradientEndColor()));
     cbxStartGradientColor->SetEnabled(false);
     cbxStopGradientColor->SetEnabled(false);
+    if (lvMessages->Items().Count() > 0) lvMessages->SetSelected(lvMessages->Items()[0]);
+    FSyncEnabled = true;
+    txtLetter->SetWordWrap(false);
+    txtLetter->SetText(kWelcomeLetter);
+    txtLetter->SetWordWrap(true);
 }
 
 // Code may free any control; the page's handlers act only while the out
@@ -453,4 +486,85 @@ void TForm1::hpFolderListRightButtonClick(TObject*)
     if (TreeListPanel) TreeListPanel->SetSmoothVisible(true);
     const TFlagScope lock(FFolderCheckLock);
     if (chkFolderList) chkFolderList->SetChecked(open);
+}
+
+// ---- The mail page: the out bar, the header and the folder tree in step ----
+
+void TForm1::ShowClickedItem(TListItem* item)
+{
+    const std::string caption = item->Caption();
+    const int image = item->ImageIndex();
+    SetCaption("Zarvo Outbar Demo \"" + caption + "\" Clicked");
+    if (ZvOutHeader) {
+        ZvOutHeader->SetCaption(caption);
+        ZvOutHeader->SetImageIndex(image);
+    }
+    if (StatusPanel) StatusPanel->SetCaption(caption);
+}
+
+void TForm1::SelectFolderForItem(TListItem* item)
+{
+    if (!FSyncEnabled || !tvFolderList) return;
+    if (!item) {
+        tvFolderList->SetSelected(nullptr);
+        return;
+    }
+    TTreeNodes& nodes = tvFolderList->Items();
+    for (int i = 0; i < nodes.Count(); ++i)
+        if (nodes[i]->ImageIndex() == item->ImageIndex()) {
+            tvFolderList->SetSelected(nodes[i]);
+            return;
+        }
+}
+
+// The out bar's reaction must not lead back to the tree, so syncing is off
+// until this returns, however it returns.
+void TForm1::SelectOutBarItemForNode(TTreeNode* node)
+{
+    if (!ZvOutBar) return;
+    FSyncEnabled = false;
+    struct TSyncAgain {
+        bool& Flag;
+        ~TSyncAgain() { Flag = true; }
+    } syncAgain{FSyncEnabled};
+    const int image = node->ImageIndex();
+    if (TZvOutBarGroup* group = ZvOutBar->ActiveGroup(); group && SelectItemInGroup(group, image)) return;
+    for (int i = 0; ZvOutBar && i < ZvOutBar->GroupCount(); ++i)
+        if (SelectItemInGroup(ZvOutBar->Groups(i), image)) return;
+}
+
+bool TForm1::SelectItemInGroup(TZvOutBarGroup* group, int imageIndex)
+{
+    TZvVertListView* list = FindVertListView(group);
+    if (!list) return false;
+    TListItems& items = list->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        if (items[i]->ImageIndex() != imageIndex) continue;
+        // Opening the group runs the switch and its handlers; the list may
+        // not outlive them.
+        const TDispatchGuard keep(list);
+        ZvOutBar->ActivateGroup(group);
+        if (!list->IsBeingDestroyed() && i < list->Items().Count()) list->SetSelected(list->Items()[i]);
+        return true;
+    }
+    return false;
+}
+
+void TForm1::ZvOutBarButtonClick(TObject*, TListItem* item)
+{
+    if (!item) return;
+    ShowClickedItem(item);
+    SelectFolderForItem(item);
+}
+
+void TForm1::tvFolderListChange(TObject*, TTreeNode* node)
+{
+    if (tvFolderList && tvFolderList->Showing() && node) SelectOutBarItemForNode(node);
+}
+
+void TForm1::lvMessagesChange(TObject*, TListItem* item, TItemChange)
+{
+    if (!item) return;
+    if (lblFrom) lblFrom->SetCaption(item->Caption());
+    if (lblSubject && item->SubItems().Count() > 0) lblSubject->SetCaption(item->SubItems()[0]);
 }

@@ -161,6 +161,13 @@ public:
     void chkPreviewPaneClick(TObject* sender);
     void chkFolderListClick(TObject* sender);
     void hpFolderListRightButtonClick(TObject* sender);
+    void ZvOutBarButtonClick(TObject* sender, TListItem* item);
+    void tvFolderListChange(TObject* sender, TTreeNode* node);
+    void lvMessagesChange(TObject* sender, TListItem* item, TItemChange change);
+
+    // The out bar and the folder tree follow each other only while this is
+    // set: from FormCreate on, except while the tree leads.
+    bool SyncEnabled() const { return FSyncEnabled; }
 
 private:
     void DeclareFields();
@@ -173,9 +180,17 @@ private:
     TZvVertListView* ActiveList() const;
     // The gradient colour boxes can be used only with a gradient style.
     void EnableGradientColorBoxes();
+    // The mail page: a clicked shortcut names itself in the title, the
+    // header and the status bar, and selects its folder; a chosen folder
+    // selects its shortcut.
+    void ShowClickedItem(TListItem* item);
+    void SelectFolderForItem(TListItem* item);
+    void SelectOutBarItemForNode(TTreeNode* node);
+    bool SelectItemInGroup(TZvOutBarGroup* group, int imageIndex);
 
     int FNewItemNumber = 0;
     // Set while the folder list's own button moves the check box, so the
     // box's handler leaves the panes alone.
     bool FFolderCheckLock = false;
+    bool FSyncEnabled = false;
 };

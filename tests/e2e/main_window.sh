@@ -151,11 +151,12 @@ sleep 0.3
 wait_for bar_left 167
 
 # The header over the folder list: blue to black, its caption in white.
-# header_rows prints the first and last row of the gradient in column 400;
+# header_rows prints the first and last row of the gradient in column 400
+# (above the message list, whose selected row is blue too);
 # caption_end the rightmost white column of its caption, which moves right
 # when a drop-down arrow follows the caption.
 header_rows() {
-  colours 400 40 1 60 | awk -F, '$3 > $1 + 40 { if (!first) first = NR; last = NR } END { print first + 39, last + 39 }'
+  colours 400 40 1 40 | awk -F, '$3 > $1 + 40 { if (!first) first = NR; last = NR } END { print first + 39, last + 39 }'
 }
 read -r header_top header_bottom < <(header_rows)
 [ "$((header_bottom - header_top + 1))" = 30 ] || { echo "FAILED: the header is not 30 rows high ($header_top..$header_bottom)"; exit 1; }
