@@ -550,9 +550,11 @@ bool TForm1::SelectItemInGroup(TZvOutBarGroup* group, int imageIndex)
     return false;
 }
 
+// A selection the folder tree makes (syncing is off then) is no click of the
+// user's: the title and the header stay as they are.
 void TForm1::ZvOutBarButtonClick(TObject*, TListItem* item)
 {
-    if (!item) return;
+    if (!item || !FSyncEnabled) return;
     ShowClickedItem(item);
     SelectFolderForItem(item);
 }
