@@ -53,26 +53,30 @@ std::string Lowercase(std::string_view text)
 }
 
 // Faces that desktop programs commonly ask for but that are seldom
-// installed here, with the generic family that stands in for them. The
-// system configuration may know a closer face by the name itself (it is
-// asked first); the generic family decides the kind of face otherwise.
+// installed here. The system configuration may know a closer face by the
+// name itself (it is asked first); then a face of about the same widths,
+// so text fits the room a form description gives it; then the generic
+// family, which decides the kind of face otherwise.
 struct TSubstitute {
     std::string_view Name;  // lower case
+    const char* Similar;
     const char* Generic;
 };
 
 constexpr TSubstitute kSubstitutes[] = {
-    {"ms sans serif", "sans-serif"}, {"ms shell dlg", "sans-serif"}, {"ms shell dlg 2", "sans-serif"},
-    {"tahoma", "sans-serif"},        {"arial", "sans-serif"},        {"verdana", "sans-serif"},
-    {"times new roman", "serif"},    {"times", "serif"},             {"ms serif", "serif"},
-    {"courier new", "monospace"},    {"courier", "monospace"},       {"lucida console", "monospace"},
+    {"ms sans serif", "Liberation Sans", "sans-serif"},   {"ms shell dlg", "Liberation Sans", "sans-serif"},
+    {"ms shell dlg 2", "Liberation Sans", "sans-serif"},  {"tahoma", "Liberation Sans", "sans-serif"},
+    {"arial", "Liberation Sans", "sans-serif"},           {"verdana", "Liberation Sans", "sans-serif"},
+    {"times new roman", "Liberation Serif", "serif"},     {"times", "Liberation Serif", "serif"},
+    {"ms serif", "Liberation Serif", "serif"},            {"courier new", "Liberation Mono", "monospace"},
+    {"courier", "Liberation Mono", "monospace"},          {"lucida console", "Liberation Mono", "monospace"},
 };
 
-const char* GenericFamilyFor(std::string_view lowerName)
+const TSubstitute* SubstituteFor(std::string_view lowerName)
 {
     for (const auto& s : kSubstitutes)
-        if (s.Name == lowerName) return s.Generic;
-    return "sans-serif";
+        if (s.Name == lowerName) return &s;
+    return nullptr;
 }
 
 // What the font configuration chose for a name and style.
@@ -367,7 +371,9 @@ TFaceChoice TFontEngine::TImpl::Match(const TFontKey& key)
     if (!pattern) throw EOutOfResources("No memory to look up the font '" + key.Name + "'");
     const auto text = [](const char* s) { return reinterpret_cast<const FcChar8*>(s); };
     if (!key.Name.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, text(key.Name.c_str()));
-    FcPatternAddString(pattern.get(), FC_FAMILY, text(GenericFamilyFor(key.Name)));
+    const TSubstitute* substitute = SubstituteFor(Lowercase(key.Name));
+    if (substitute) FcPatternAddString(pattern.get(), FC_FAMILY, text(substitute->Similar));
+    FcPatternAddString(pattern.get(), FC_FAMILY, text(substitute ? substitute->Generic : "sans-serif"));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, key.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, key.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);

@@ -462,7 +462,7 @@ TEST_F(EditTest, ScreenshotOfTheEditingControls)
     memo->SetBounds(10, 40, 300, 110);
     memo->SetScrollBars(ssVertical);
     for (int i = 1; i <= 12; ++i)
-        memo->Lines().Add("Line " + std::to_string(i) + ": the quick brown fox jumps over the lazy dog");
+        memo->Lines().Add("Line " + std::to_string(i) + ": the quick brown fox jumps over the lazy dog and away");
     auto* bar = new TScrollBar(form);
     bar->SetParent(form);
     bar->SetBounds(10, 165, 300, ScrollBarThickness);

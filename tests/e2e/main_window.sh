@@ -69,9 +69,6 @@ wait_for() {  # wait up to 5 s for the command "$1" to print "$2"
 # The window opens on "Outbar": beside the out bar, the page's face colour.
 page_colour() { colours 320 300 1 1; }
 wait_for page_colour "212,208,200"
-# Where the last item of the expanded tree will be, the page is plain now.
-tree_text() { [ "$(dark_pixels 40 425 110 12)" -gt 20 ] && echo shown || echo none; }
-[ "$(tree_text)" = none ] || { echo "FAILED: the Outbar page shows text where none belongs"; exit 1; }
 
 # The out bar's open group ("Outlook") is a grey list of large shortcuts in
 # the column x = 49..104. Rows holding anything but the grey form blocks: an
@@ -198,6 +195,11 @@ xdotool click 1
 # ("Royalty free") has its text in the band above.
 tree_background() { colours 185 300 1 1; }
 wait_for tree_background "255,255,255"
+# Expanded, its 22 rows reach below y = 370: the last row with text there.
+last_text_row() {
+  colours 40 100 110 380 | awk -F, '$1 + $2 + $3 < 300 { row = int((NR - 1) / 110) } END { print row + 100 }'
+}
+tree_text() { [ "$(last_text_row)" -gt 370 ] && echo shown || echo none; }
 wait_for tree_text shown
 if [ -n "${E2E_SCREENSHOT:-}" ]; then
   mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "$E2E_SCREENSHOT"

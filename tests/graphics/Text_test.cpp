@@ -125,11 +125,17 @@ TEST_F(FontEngineTest, BoldIsWiderThanRegular)
 
 TEST_F(FontEngineTest, MissingFacesAreReplacedByTheirKind)
 {
+    // The classic sans faces share a stand-in of about their widths (the
+    // project installs the Liberation faces); any other name gets the
+    // system's sans face.
     const std::string sans = FEngine.FamilyName(FontOf("Tahoma", -11));
+    EXPECT_EQ(sans, "Liberation Sans");
     EXPECT_EQ(FEngine.FamilyName(FontOf("MS Sans Serif", -11)), sans);
-    EXPECT_EQ(FEngine.FamilyName(FontOf("No Such Face", -11)), sans);
-    EXPECT_EQ(FEngine.FamilyName(FontOf("", -11)), sans);
-    EXPECT_NE(FEngine.FamilyName(FontOf("Times New Roman", -11)), sans);
+    EXPECT_EQ(FEngine.FamilyName(FontOf("Times New Roman", -11)), "Liberation Serif");
+    EXPECT_EQ(FEngine.FamilyName(FontOf("Courier New", -11)), "Liberation Mono");
+    const std::string generic = FEngine.FamilyName(FontOf("No Such Face", -11));
+    EXPECT_FALSE(generic.empty());
+    EXPECT_EQ(FEngine.FamilyName(FontOf("", -11)), generic);
 
     const auto fixedPitch = [&](const char* name) {
         const TFontSpec font = FontOf(name, -13);

@@ -23,10 +23,12 @@ protected:
 TEST_F(VertListGeometry, ItemsStandInOneCentredColumnWithFixedGaps)
 {
     TZvVertListView* list = MakeList(3);
-    // Images 15 pixels high make a slot 40 pixels high with this font.
+    // A slot holds a 15-pixel image and a line of caption; slots follow a
+    // 5-pixel margin with 10-pixel gaps.
     list->SetLargeImages(MakeImages(15));
-    ASSERT_EQ(list->ItemHeight(), 40);
-    EXPECT_EQ(BoundsTops(list), (std::vector<int>{5, 55, 105}));
+    const int slot = list->ItemHeight();
+    ASSERT_GT(slot, 15 + 10);
+    EXPECT_EQ(BoundsTops(list), (std::vector<int>{5, 5 + slot + 10, 5 + 2 * (slot + 10)}));
     for (int i = 0; i < 3; ++i) {
         const TRect icon = list->Items()[i]->DisplayRect(drIcon);
         EXPECT_EQ(icon.Left, (100 - icon.Width()) / 2) << i;
@@ -38,8 +40,8 @@ TEST_F(VertListGeometry, ItemsStandInOneCentredColumnWithFixedGaps)
 
     list->SetViewStyle(vsSmallIcon);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ItemBounds(list->Items()[i]).Left, 7) << i;
-    const int slot = list->ItemHeight() + 10;
-    EXPECT_EQ(BoundsTops(list), (std::vector<int>{5, 5 + slot, 5 + 2 * slot}));
+    const int smallSlot = list->ItemHeight() + 10;
+    EXPECT_EQ(BoundsTops(list), (std::vector<int>{5, 5 + smallSlot, 5 + 2 * smallSlot}));
 }
 
 TEST_F(VertListGeometry, CaptionsAreOneLineHighEvenWhenEmpty)
