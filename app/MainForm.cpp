@@ -465,6 +465,7 @@ void TForm1::chkPreviewPaneClick(TObject*)
 void TForm1::chkFolderListClick(TObject*)
 {
     if (FFolderCheckLock || !FolderListPanel || !hpFolderList || !chkFolderList) return;
+    // Each step may run handlers that free the other control.
     if (chkFolderList->Checked()) {
         hpFolderList->SetVisible(true);
         if (FolderListPanel) FolderListPanel->SetVisible(true);
@@ -483,6 +484,7 @@ void TForm1::hpFolderListRightButtonClick(TObject*)
     const bool open = ZvOutHeader->ButtonInCaption();
     TreeListPanel->SetSmoothVisible(false);
     FolderListPanel->SetVisible(open);
+    // The pane's handlers may have freed the others.
     if (TreeListPanel) TreeListPanel->SetSmoothVisible(true);
     const TFlagScope lock(FFolderCheckLock);
     if (chkFolderList) chkFolderList->SetChecked(open);

@@ -111,9 +111,8 @@ void TZvCustomHeaderButton::SetButtonDown(bool value)
     Invalidate();
     if (FButtonInCaption) {
         if (FButtonDown && TracksPresses()) MouseManager().RegisterButton(this);
-        const TDispatchGuard guard(this);
-        DoDropDown();
-        if (IsBeingDestroyed()) return;
+        DropDownThenUnregisterIfUp(FButtonDown);
+        return;
     }
     if (!FButtonDown && TracksPresses()) MouseManager().UnregisterButton(this);
 }
@@ -126,12 +125,29 @@ void TZvCustomHeaderButton::SetArrowButtonDown(bool value)
     if (FButtonInCaption) {
         if (value && TracksPresses()) MouseManager().RegisterButton(this);
         FButtonDown = value;
-        const TDispatchGuard guard(this);
-        DoDropDown();
+        DropDownThenUnregisterIfUp(FArrowButtonDown);
         if (IsBeingDestroyed()) return;
+    } else if (!FArrowButtonDown && TracksPresses()) {
+        MouseManager().UnregisterButton(this);
     }
-    if (!FArrowButtonDown && TracksPresses()) MouseManager().UnregisterButton(this);
     Invalidate();
+}
+
+// A button that went up leaves the mouse manager's list also when a click
+// handler fails.
+void TZvCustomHeaderButton::DropDownThenUnregisterIfUp(const bool& down)
+{
+    const TDispatchGuard guard(this);
+    const auto unregisterIfUp = [this, &down] {
+        if (!down && TracksPresses() && MouseManagerExists()) MouseManager().UnregisterButton(this);
+    };
+    try {
+        DoDropDown();
+    } catch (...) {
+        unregisterIfUp();
+        throw;
+    }
+    if (!IsBeingDestroyed()) unregisterIfUp();
 }
 
 // Turning tracking off leaves a registered button registered: it still goes

@@ -107,6 +107,7 @@ private:
     void PaintCaptionArea(TRect& r, bool opaque);
     void PaintFrame();
     void DoDropDown();
+    void DropDownThenUnregisterIfUp(const bool& down);
     void ContentChanged();
     void UpdateHoverFromCursor();
     void WMTrackMouse(TMessage& message);

@@ -38,10 +38,11 @@ TZvCustomHeaderPanel::TZvCustomHeaderPanel(TComponent* owner)
     FHeaderButton->SetArrowFontSize(8);
     FHeaderButton->SetFrameColor(clBtnShadow);
     FHeaderButton->SetParent(this);
-    FHeaderButton->OnFontChanged = [this](TObject*) { HeaderFontChanged(); };
 
     SetHeight(100);
     SetHeaderFont(Font());
+    // Hooked only now: the strip has no height until the window exists.
+    FHeaderButton->OnFontChanged = [this](TObject*) { HeaderFontChanged(); };
     TControl::SetText("");
     SetBevelOuter(bvLowered);
 }

@@ -102,13 +102,13 @@ void TZvCustomHotButton::MouseUp(TMouseButton button, TShiftState shift, int x, 
     if (Designing() || button != mbLeft || IsBeingDestroyed()) return;
     FMouseHeld = false;
     UpdateHotState();
-    if (FHot) {
-        const TDispatchGuard guard(this);
-        DoButtonClick();
-        if (IsBeingDestroyed()) return;
-    }
+    const bool click = FHot;
+    // Up again before the click, so a failing handler leaves no pressed look.
     FPressed = false;
     Invalidate();
+    if (!click) return;
+    const TDispatchGuard guard(this);
+    DoButtonClick();
 }
 
 void TZvCustomHotButton::DoButtonClick()

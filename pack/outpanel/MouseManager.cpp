@@ -61,7 +61,16 @@ void TMouseManager::NotifyButtons()
         const TDispatchGuard guard(button);
         TMessage message;
         message.Msg = WM_TRACKMOUSE;
-        button->Dispatch(message);
+        // A handler's error is reported like any other; the press still
+        // reaches its target and the other buttons still hear of it.
+        try {
+            button->Dispatch(message);
+        } catch (const std::exception& error) {
+            if (Application)
+                Application->HandleException(error);
+            else
+                throw;
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 #include "platform/core/Painting.h"
 #include "platform/graphics/Surface.h"
 
+#include <functional>
+#include <initializer_list>
+
 TZvCustomOutHeader::TZvCustomOutHeader(TComponent* owner) : TCustomControl(owner)
 {
     TControlStyle style = ControlStyle();
@@ -46,9 +49,11 @@ TZvCustomOutHeader::TZvCustomOutHeader(TComponent* owner) : TCustomControl(owner
 TZvCustomOutHeader::~TZvCustomOutHeader()
 {
     Destroying();
-    FLeftButton->Free();
-    FRightButton->Free();
+    TZvCustomHeaderButton* left = FLeftButton;
+    TZvCustomHeaderButton* right = FRightButton;
     FLeftButton = FRightButton = FImageButton = nullptr;
+    left->Free();
+    right->Free();
     UnlinkHeaderPanel();
 }
 
@@ -242,11 +247,14 @@ void TZvCustomOutHeader::SetHeaderPanel(TZvCustomHeaderPanel* value)
     }
     UnlinkHeaderPanel();
     if (!value) return;
+    // A panel serves one header at a time.
+    if (value->FOutHeader) value->FOutHeader->SetHeaderPanel(nullptr);
     ReplaceReference(*this, FHeaderPanel, value, FPendingHeaderPanel);
     value->FOutHeader = this;
     value->FNotifyOutHeader = true;
     value->FHotButton->OnInternalClick = [this](TObject*) { CloseHeaderPanel(); };
     if (!value->Visible()) SetHeaderPanelDetached(true);
+    if (FHeaderPanel != value) return;
     SetButtonInCaption(!value->Visible());
     SetButtonDown(false);
 }
@@ -256,11 +264,14 @@ void TZvCustomOutHeader::UnlinkHeaderPanel()
 {
     TZvCustomHeaderPanel* panel = FHeaderPanel;
     if (!panel) return;
-    panel->FHotButton->OnInternalClick = nullptr;
-    panel->FOutHeader = nullptr;
-    panel->FNotifyOutHeader = false;
+    if (panel->FOutHeader == this) {
+        panel->FHotButton->OnInternalClick = nullptr;
+        panel->FOutHeader = nullptr;
+        panel->FNotifyOutHeader = false;
+    }
     ReplaceReference<TZvCustomHeaderPanel>(*this, FHeaderPanel, nullptr, FPendingHeaderPanel);
-    ReplaceReference<TWinControl>(*this, FSavedParent, nullptr, panel);
+    ReplaceReference<TWinControl>(*this, FSavedParent, nullptr, FPendingHeaderPanel);
+    FDetached = false;
 }
 
 void TZvCustomOutHeader::Loaded()
@@ -280,24 +291,37 @@ void TZvCustomOutHeader::Notification(TComponent* component, TOperation operatio
     if (component == FHeaderPanel) {
         FHeaderPanel = nullptr;
         FSavedParent = nullptr;
+        FDetached = false;
     }
-    // A detached panel whose old place is gone stays on the form.
+    // A detached panel whose old place is gone stays detached; put back, it
+    // stays where it is.
     if (component == FSavedParent) FSavedParent = nullptr;
 }
 
 void TZvCustomOutHeader::HeaderPanelVisibleChanged()
 {
-    if (!FHeaderPanel) return;
-    const bool visible = FHeaderPanel->Visible();
+    TZvCustomHeaderPanel* panel = FHeaderPanel;
+    if (!panel) return;
+    const bool visible = panel->Visible();
     // Already where it should be: a panel shown in its place, or hidden
     // while detached, is left alone.
-    if (HeaderPanelDetached() == visible) SetHeaderPanelDetached(!visible);
-    SetButtonInCaption(!visible);
+    if (FDetached == visible) SetHeaderPanelDetached(!visible);
+    if (FHeaderPanel == panel) SetButtonInCaption(!visible);
 }
 
+// Each step may run the panel's handlers (a resize, the focus), which may
+// free the panel or this header: the steps stop once either is going.
 void TZvCustomOutHeader::SetHeaderPanelDetached(bool detached)
 {
     TZvCustomHeaderPanel* panel = FHeaderPanel;
+    const TDispatchGuard keepPanel(panel);
+    const TDispatchGuard keepSelf(this);
+    const auto run = [&](std::initializer_list<std::function<void()>> steps) {
+        for (const auto& step : steps) {
+            if (panel->IsBeingDestroyed() || IsBeingDestroyed() || FHeaderPanel != panel) return;
+            step();
+        }
+    };
     if (detached) {
         FSavedAlign = panel->Align();
         FSavedBounds = panel->BoundsRect();
@@ -305,33 +329,34 @@ void TZvCustomOutHeader::SetHeaderPanelDetached(bool detached)
         FSavedBevelInner = panel->BevelInner();
         FSavedBorderWidth = panel->BorderWidth();
         FSavedButtonType = panel->ButtonType();
-        TWinControl* home = panel->Parent();
+        ReplaceReference<TWinControl>(*this, FSavedParent, panel->Parent(), panel);
+        FDetached = true;
         TWinControl* form = GetParentForm(this);
-        if (!form) form = home;
-        ReplaceReference<TWinControl>(*this, FSavedParent, home ? home : form, panel);
-        panel->SetVisible(false);
-        panel->SetAlign(alNone);
-        panel->SetBorderWidth(3);
-        panel->SetBevelOuter(bvRaised);
-        panel->SetBevelInner(bvLowered);
-        panel->SetWidth(panel->Width() + 2 * panel->BorderWidth() + 2);
-        panel->SetButtonType(btPin);
-        panel->SetHeight(panel->Height() + FBorderSideSize);
-        panel->SetParent(form);
+        run({[&] { panel->SetVisible(false); }, [&] { panel->SetAlign(alNone); },
+             [&] { panel->SetBorderWidth(3); }, [&] { panel->SetBevelOuter(bvRaised); },
+             [&] { panel->SetBevelInner(bvLowered); },
+             [&] { panel->SetWidth(panel->Width() + 2 * panel->BorderWidth() + 2); },
+             [&] { panel->SetButtonType(btPin); }, [&] { panel->SetHeight(panel->Height() + FBorderSideSize); },
+             [&] {
+                 if (form) panel->SetParent(form);
+             }});
         return;
     }
-    panel->SetWidth(panel->Width() - 2 * panel->BorderWidth());
-    panel->SetHeight(panel->Height() - FBorderSideSize - 1);
-    panel->SetBorderWidth(FSavedBorderWidth);
-    panel->SetBevelOuter(FSavedBevelOuter);
-    panel->SetBevelInner(FSavedBevelInner);
     TWinControl* home = FSavedParent;
     ReplaceReference<TWinControl>(*this, FSavedParent, nullptr, panel);
-    if (home) panel->SetParent(home);
-    panel->SetAlign(FSavedAlign);
-    panel->SetBoundsRect(FSavedBounds);
-    panel->SetButtonType(FSavedButtonType);
-    if (panel->Parent() && panel->Parent()->Visible() && panel->CanFocus()) panel->SetFocus();
+    FDetached = false;
+    run({[&] { panel->SetWidth(panel->Width() - 2 * panel->BorderWidth()); },
+         [&] { panel->SetHeight(panel->Height() - FBorderSideSize - 1); },
+         [&] { panel->SetBorderWidth(FSavedBorderWidth); }, [&] { panel->SetBevelOuter(FSavedBevelOuter); },
+         [&] { panel->SetBevelInner(FSavedBevelInner); },
+         [&] {
+             if (home) panel->SetParent(home);
+         },
+         [&] { panel->SetAlign(FSavedAlign); }, [&] { panel->SetBoundsRect(FSavedBounds); },
+         [&] { panel->SetButtonType(FSavedButtonType); },
+         [&] {
+             if (panel->Parent() && panel->Parent()->Visible() && panel->CanFocus()) panel->SetFocus();
+         }});
 }
 
 // The left button's click: every change of its down state while it shows
@@ -359,10 +384,12 @@ void TZvCustomOutHeader::DropDownHeaderPanel()
             OnDropHeaderPanel(this, position);
             if (IsBeingDestroyed() || panel != FHeaderPanel) return;
         }
+        const TDispatchGuard keepPanel(panel);
         panel->SetBounds(position.X, position.Y, panel->Width(), panel->Height());
-        SetPanelVisibleQuietly(true);
+        if (panel->IsBeingDestroyed() || panel != FHeaderPanel) return;
         panel->BringToFront();
-    } else if (HeaderPanelDetached()) {
+        SetPanelVisibleQuietly(true);
+    } else if (FDetached) {
         SetPanelVisibleQuietly(false);
     }
 }
@@ -400,7 +427,9 @@ void TZvCustomOutHeader::CloseHeaderPanel()
         FHeaderPanel->SetVisible(false);
         return;
     }
-    if (HeaderPanelDetached()) SetHeaderPanelDetached(false);
+    const TDispatchGuard keepSelf(this);
+    if (FDetached) SetHeaderPanelDetached(false);
+    if (IsBeingDestroyed()) return;
     SetButtonInCaption(false);
     SetButtonDown(false);
 }

@@ -73,7 +73,7 @@ public:
     TZvCustomHeaderPanel* HeaderPanel() const { return FHeaderPanel; }
     void SetHeaderPanel(TZvCustomHeaderPanel* value);
     // The panel is out of its place (hidden or dropped down).
-    bool HeaderPanelDetached() const { return FSavedParent != nullptr; }
+    bool HeaderPanelDetached() const { return FDetached; }
 
     const TZvVersion& Version() const { return FVersion; }
     void SetVersion(const TZvVersion&) {}
@@ -136,8 +136,9 @@ private:
 
     TZvCustomHeaderPanel* FHeaderPanel = nullptr;
     TZvCustomHeaderPanel* FPendingHeaderPanel = nullptr;
-    // Where the panel was before it was detached; FSavedParent is set
-    // exactly while it is detached.
+    // Where the panel was before it was detached; the old parent may go
+    // meanwhile, and the panel then stays where it is when put back.
+    bool FDetached = false;
     TWinControl* FSavedParent = nullptr;
     TAlign FSavedAlign = alNone;
     TRect FSavedBounds{};

@@ -64,6 +64,7 @@ TEST_F(HeaderPanelTest, TheStripAndItsButtons)
 TEST_F(HeaderPanelTest, HeaderHeightAndVisibility)
 {
     TZvHeaderPanel* panel = MakePanel();
+    EXPECT_EQ((new TZvHeaderPanel(Form))->StripHeight(), 0) << "no strip before the window exists";
     for (const auto& [asked, strip] : {std::pair{10, 20}, {40, 40}, {0, 20}}) {
         panel->SetHeaderHeight(asked);
         Settle();

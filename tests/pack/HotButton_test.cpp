@@ -1,4 +1,5 @@
 #include "pack/outpanel/HotButton.h"
+#include "platform/base/Exception.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PixelProbe.h"
 
@@ -131,6 +132,21 @@ TEST_F(HotButtonTest, InDesignModeItIsNeverHotAndNeverClicks)
     Click(button, 8, 8);
     EXPECT_FALSE(button->Hot());
     EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(HotButtonTest, AFailingClickLeavesNoPressedLook)
+{
+    TZvHotButton* button = MakeButton();
+    std::vector<std::string> errors;
+    App().OnException = [&errors](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    button->OnButtonClick = [](TObject*) { throw Exception("the handler failed"); };
+    MoveTo(button, 8, 8);
+    Click(button, 8, 8);
+    EXPECT_EQ(errors.size(), 1u);
+    MoveTo(Form, 5, 5);
+    MoveTo(button, 8, 8);
+    EXPECT_FALSE(button->Pressed());
+    EXPECT_EQ(Pixel(button, 0, 0), clWhite) << "raised, not sunken";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "pack/outpanel/MouseManager.h"
 #include "pack/outpanel/OutHeader.h"
 #include "pack/outpanel/OutPanelUnit.h"
+#include "platform/base/Exception.h"
 #include "platform/controls/Button.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/Surface.h"
@@ -52,7 +53,7 @@ protected:
         Other->SetBounds(20, 350, 80, 25);
         Other->SetParent(Form);
         Other->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
-            Log.push_back(Panel->Visible() ? "other sees the panel" : "other sees no panel");
+            Log.push_back(Panel && Panel->Visible() ? "other sees the panel" : "other sees no panel");
         };
         header->SetHeaderPanel(Panel);
         Settle();
@@ -282,6 +283,7 @@ TEST_F(OutHeaderTest, FreeingEitherEndsTheLink)
     TZvOutHeader* header = MakeLinkedHeader();
     DropDown(header);
     Panel->Free();
+    Panel = nullptr;
     EXPECT_EQ(header->HeaderPanel(), nullptr);
     EXPECT_FALSE(header->HeaderPanelDetached());
     Click(Other, 10, 10);
@@ -293,6 +295,79 @@ TEST_F(OutHeaderTest, FreeingEitherEndsTheLink)
     EXPECT_EQ(Panel->OutHeader(), nullptr);
     Click(&Panel->HotButton(), 8, 7);
     EXPECT_TRUE(Panel->Visible()) << "the pin of an unlinked panel does nothing more";
+}
+
+// A panel serves one header; freeing the other one leaves the link alone.
+// A detached panel whose pane goes still drops and closes, and its pin
+// leaves it where it is.
+TEST_F(OutHeaderTest, TheLinkSurvivesOthersGoing)
+{
+    TZvOutHeader* first = MakeLinkedHeader();
+    auto* second = new TZvOutHeader(Form);
+    second->SetParent(Form);
+    second->SetHeaderPanel(Panel);
+    EXPECT_EQ(first->HeaderPanel(), nullptr);
+    first->SetHeaderPanel(Panel);
+    EXPECT_EQ(second->HeaderPanel(), nullptr);
+    second->Free();
+    EXPECT_EQ(Panel->OutHeader(), first);
+    Click(&Panel->HotButton(), 8, 7);
+    EXPECT_TRUE(first->HeaderPanelDetached());
+
+    Pane->Free();
+    Click(&first->LeftButton(), first->LeftButton().ButtonRect().Left + 5, 15);
+    EXPECT_TRUE(Panel->Visible());
+    Click(Other, 10, 10);
+    EXPECT_FALSE(Panel->Visible()) << "still closes";
+    Click(&first->LeftButton(), first->LeftButton().ButtonRect().Left + 5, 15);
+    Click(&Panel->HotButton(), 8, 7);
+    EXPECT_EQ(Panel->Parent(), Form);
+    EXPECT_TRUE(Panel->Visible());
+    EXPECT_FALSE(first->ButtonInCaption());
+    EXPECT_EQ(Panel->BorderWidth(), 0);
+}
+
+// A failing click handler run by a press elsewhere is reported; the press
+// still reaches its control and the header leaves the mouse manager.
+TEST_F(OutHeaderTest, AFailingHandlerDuringAPressElsewhere)
+{
+    TZvOutHeader* header = MakeLinkedHeader();
+    std::vector<std::string> errors;
+    App().OnException = [&errors](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    DropDown(header);
+    Log.clear();
+    header->OnButtonClick = [](TObject*) { throw Exception("the handler failed"); };
+    Click(Other, 10, 10);
+    EXPECT_EQ(errors, (std::vector<std::string>{"the handler failed"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"other sees no panel"}));
+    EXPECT_FALSE(header->ButtonDown());
+    EXPECT_EQ(MouseManager().ButtonCount(), 0);
+}
+
+TEST_F(OutHeaderTest, TheRightFontAndTheDropPosition)
+{
+    TZvOutHeader* header = MakeLinkedHeader();
+    TFont big;
+    big.SetSize(16);
+    header->SetRightCaptionFont(big);
+    EXPECT_EQ(header->RightCaptionFont().Size(), 16);
+    header->SetParentRightFont(true);
+    EXPECT_EQ(header->RightCaptionFont().Size(), Form->Font().Size());
+    // The form's font reaches the right caption while it follows, and the
+    // left caption through the header's own font rule.
+    TFont formFont;
+    formFont.SetSize(12);
+    Form->SetFont(formFont);
+    EXPECT_EQ(header->RightCaptionFont().Size(), 12);
+    EXPECT_EQ(header->LeftButton().Font().Size(), 12);
+
+    header->OnDropHeaderPanel = [](TObject* sender, TPoint& position) {
+        EXPECT_EQ(position, Point(146, 40)) << "preset to the place below the header";
+        EXPECT_TRUE(dynamic_cast<TZvOutHeader*>(sender));
+        position = {300, 100};
+    };
+    DropDown(header);
+    EXPECT_EQ(Panel->BoundsRect().TopLeft(), Point(300, 100));
 }
 
 }  // namespace
