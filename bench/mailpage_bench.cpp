@@ -1,0 +1,136 @@
+// The demonstration window (617 x 510) on its mail-client page: nested
+// splitter panels, the out bar, the header over the folder list, the message
+// list, the preview with its letter and the status bar.
+//  - one full render: the whole window tree invalidated, painted and
+//    presented;
+//  - a switch from the "GroupBar" page to this one without animation;
+// each against a plain fill of the window's surface in the same run.
+
+#include "app/DemoProgram.h"
+#include "app/MainForm.h"
+#include "platform/app/Application.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Input.h"
+#include "platform/core/Painting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMailPage = 1;
+constexpr int kGroupBarPage = 2;
+
+void InvalidateTree(HWND window)
+{
+    InvalidateRect(window, nullptr, true);
+    for (HWND child : window->Children()) InvalidateTree(child);
+}
+
+// The program's main form on a headless display and a manual clock, with
+// the mail page open.
+class TMailPageScene {
+public:
+    TMailPageScene()
+    {
+        auto clock = std::make_unique<TManualClock>();
+        clock->SetNow(1'000'000);
+        FPreviousClock = SetClock(std::move(clock));
+        WindowInput::Reset();
+        SetBackend(&FDisplay);
+        FApplication = std::make_unique<TApplication>();
+        FProgram = std::make_unique<TDemoProgram>();
+        FApplication->Initialize();
+        FApplication->CreateForm(FForm);
+        FForm->Show();
+        Pages().SetFrequency(0);
+        ShowPage(kMailPage);
+    }
+
+    ~TMailPageScene()
+    {
+        FApplication.reset();
+        FProgram.reset();
+        SetBackend(nullptr);
+        WindowInput::Reset();
+        SetClock(std::move(FPreviousClock));
+    }
+
+    TMailPageScene(const TMailPageScene&) = delete;
+    TMailPageScene& operator=(const TMailPageScene&) = delete;
+
+    TZvGroupBar& Pages() { return *FForm->ZvGroupBar2; }
+    TForm1& Form() { return *FForm; }
+
+    void ShowPage(int index)
+    {
+        Pages().SetActiveGroupIndex(index);
+        FApplication->ProcessMessages();
+    }
+    void RenderAll()
+    {
+        InvalidateTree(FForm->Handle());
+        FApplication->ProcessMessages();
+    }
+    // What is timed must be the whole of the work: nothing may be left to
+    // paint, and the page must be the mail page.
+    bool Check(benchmark::State& state)
+    {
+        if (PaintPending()) {
+            state.SkipWithError("settling left something to paint");
+            return false;
+        }
+        if (Pages().ActiveGroupIndex() != kMailPage || !FForm->ZvOutHeader->HandleAllocated()) {
+            state.SkipWithError("the mail page is not open");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    THeadlessBackend FDisplay;
+    std::unique_ptr<TClock> FPreviousClock;
+    std::unique_ptr<TApplication> FApplication;
+    std::unique_ptr<TDemoProgram> FProgram;
+    TForm1* FForm = nullptr;
+};
+
+void BM_PlainFillOfTheWindowSurface(benchmark::State& state)
+{
+    TMailPageScene scene;
+    TSurface& surface = *scene.Form().Handle()->Surface();
+    TPixel value = 0;
+    for (auto _ : state) {
+        surface.Fill(surface.BoundsRect(), ++value);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainFillOfTheWindowSurface)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRenderOfTheMailPage(benchmark::State& state)
+{
+    TMailPageScene scene;
+    scene.RenderAll();
+    if (!scene.Check(state)) return;
+    for (auto _ : state) scene.RenderAll();
+    scene.Check(state);
+}
+BENCHMARK(BM_FullRenderOfTheMailPage)->Unit(benchmark::kMicrosecond);
+
+// Each iteration goes to "GroupBar" untimed, then times the switch back.
+void BM_SwitchFromGroupBarToTheMailPage(benchmark::State& state)
+{
+    TMailPageScene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.ShowPage(kGroupBarPage);
+        state.ResumeTiming();
+        scene.ShowPage(kMailPage);
+    }
+    scene.Check(state);
+}
+BENCHMARK(BM_SwitchFromGroupBarToTheMailPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
