@@ -2,7 +2,8 @@
 # Starts the program on a virtual X display and drives it with xdotool,
 # checking what it shows from screenshots: on the "Outbar" page it finds the
 # large shortcut icons, clicks one and reads the window title, drags one
-# below another, opens the right-click menu; on the mail page it drags a
+# below another, opens the right-click menu; on the mail page it clicks a
+# shortcut and reads the title, closes and opens the preview pane, drags a
 # splitter bar, cancels another drag with Escape, closes the folder list
 # with its cross, drops it down from the header, closes it with a press
 # elsewhere and docks it again with its push pin; then it clicks the
@@ -130,6 +131,21 @@ bar_left() {
   colours 60 300 300 1 | awk -v face="$face" '{ run = ($0 == face) ? run + 1 : 0; if (run == 3) { print NR - 3 + 60; exit } }'
 }
 wait_for bar_left 107
+# The second shortcut of the out bar's open group ("Inbox") names itself in
+# the title.
+xdotool mousemove "$((X + 53))" "$((Y + 157))" click 1
+wait_for title 'Zarvo Outbar Demo "Inbox" Clicked'
+# "Preview Pane" in the status bar: the preview slides closed and the
+# message list grows over the place of the preview's "From:" strip.
+preview_strip() { colours 450 255 1 1; }
+wait_for preview_strip "$face"
+xdotool mousemove "$((X + 375))" "$((Y + 474))" click 1
+wait_for preview_strip "255,255,255"
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "${E2E_SCREENSHOT%.png}-preview-closed.png"
+fi
+xdotool mousemove "$((X + 375))" "$((Y + 474))" click 1
+wait_for preview_strip "$face"
 # Dragging the bar 60 pixels to the right widens the out bar's pane by as
 # much once the button is let go.
 xdotool mousemove "$((X + 108))" "$((Y + 300))" mousedown 1
@@ -205,6 +221,7 @@ if [ -n "${E2E_SCREENSHOT:-}" ]; then
   mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "$E2E_SCREENSHOT"
 fi
 echo "PASSED: the window opened on Outbar; a shortcut click named it in the title, a drag reordered two"
-echo "shortcuts, a right click opened the menu; on the mail page a bar drag resized the panes and Escape"
+echo "shortcuts, a right click opened the menu; on the mail page a shortcut click named it, the preview"
+echo "pane closed and opened, a bar drag resized the panes and Escape"
 echo "cancelled one, the folder list closed, dropped down from the header, closed and docked again;"
 echo "a click on GroupBar showed the expanded tree"
