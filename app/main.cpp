@@ -10,7 +10,11 @@
 #include "platform/base/Exception.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +23,21 @@ namespace {
 struct Options {
     std::filesystem::path OutputDir = "screenshots";
     bool Headless = false;
+    // Print when each step of the start-up was reached and end once the
+    // first frame is on the screen (bench/startup_time reads this).
+    bool StartupTrace = false;
 };
+
+// One line a step, the time on the monotonic clock in nanoseconds, which a
+// launcher compares with the moment it started the process.
+void TraceStep(const Options& options, const char* step)
+{
+    if (!options.StartupTrace) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("step %s %lld\n", step, static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+    std::fflush(stdout);
+}
 
 Options ParseOptions(int argc, char** argv)
 {
@@ -30,25 +48,48 @@ Options ParseOptions(int argc, char** argv)
             options.OutputDir = argv[++i];
         else if (arg == "--headless")
             options.Headless = true;
+        else if (arg == "--startup-trace")
+            options.StartupTrace = true;
         else
-            throw Exception("Unknown option '" + std::string(arg) + "'. Options: --headless, --output-dir DIR");
+            throw Exception("Unknown option '" + std::string(arg) +
+                            "'. Options: --headless, --output-dir DIR, --startup-trace");
     }
     return options;
 }
 
 // Start-up in order, the loop, then the units stop before the application
 // object and its forms are destroyed.
+// The resident memory, from the kernel's account of the process.
+void TraceResidentMemory()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) {
+            std::printf("rss %lld\n", std::atoll(line.c_str() + 6));
+            std::fflush(stdout);
+        }
+}
+
 template <typename Work>
-void RunProgram(TBackend& display, Work work)
+void RunProgram(const Options& options, TBackend& display, Work work)
 {
     SetBackend(&display);
     {
         TApplication application;
         TDemoProgram program;
         application.Initialize();
+        TraceStep(options, "units-started");
         TForm1* form = nullptr;
         application.CreateForm(form);
-        work(application, *form);
+        TraceStep(options, "form-created");
+        if (options.StartupTrace) {
+            form->Show();
+            application.ProcessMessages();
+            TraceStep(options, "first-frame");
+            TraceResidentMemory();
+        } else {
+            work(application, *form);
+        }
     }
     SetBackend(nullptr);
 }
@@ -59,14 +100,26 @@ int main(int argc, char** argv)
 {
     try {
         const Options options = ParseOptions(argc, argv);
-        if (!options.Headless && TSdlBackend::DisplayAvailable()) {
-            TSdlBackend display;
-            RunProgram(display, [](TApplication& application, TForm1&) { application.Run(); });
-            return 0;
+        TraceStep(options, "main");
+        if (!options.Headless && TSdlBackend::DisplayNamed()) {
+            // Opened once: asking first whether it can be opened would
+            // bring the display up twice.
+            std::optional<TSdlBackend> display;
+            try {
+                display.emplace();
+            } catch (const Exception& e) {
+                std::fprintf(stderr, "zarvo-demo: %s\n", e.what());
+            }
+            if (display) {
+                TraceStep(options, "display-opened");
+                RunProgram(options, *display, [](TApplication& application, TForm1&) { application.Run(); });
+                return 0;
+            }
         }
-        if (!options.Headless) std::printf("No display available: rendering the pages to PNG files instead.\n");
+        if (!options.Headless && !options.StartupTrace)
+            std::printf("No display available: rendering the pages to PNG files instead.\n");
         THeadlessBackend display;
-        RunProgram(display, [&](TApplication& application, TForm1& form) {
+        RunProgram(options, display, [&](TApplication& application, TForm1& form) {
             form.Show();
             application.ProcessMessages();
             for (const auto& path : RenderPages(form, options.OutputDir)) std::printf("Rendered %s\n", path.c_str());

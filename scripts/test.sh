@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the layering, builds everything and runs every test: the normal build, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
-# target for a short, bounded time.
+# Checks the layering, builds everything and runs every test: the normal build, its install
+# with the example built against it, the same tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and each fuzz target for a short, bounded
+# time.
 #   ZV_SKIP_SANITIZERS=1  skip the sanitizer build
 #   ZV_SKIP_FUZZ=1        skip the fuzz targets
 #   ZV_FUZZ_SECONDS=N     seconds per fuzz target (default 20)
@@ -13,6 +14,27 @@ echo "== Layering"
 echo "== Build and test"
 configure_and_build "$ROOT/build"
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$JOBS"
+
+echo "== Install and build the example against it"
+# The example sees only what is installed: the CMake package, and zarvo.pc
+# for a plain compiler line.
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+cmake --install "$ROOT/build" --prefix "$stage/prefix" >/dev/null
+cmake -S "$ROOT/examples/outbar-form" -B "$stage/example" -G Ninja -DCMAKE_PREFIX_PATH="$stage/prefix" >/dev/null
+cmake --build "$stage/example"
+"$stage/example/outbar-form" --headless --output "$stage/outbar-form.png"
+[ "$(head -c 8 "$stage/outbar-form.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  { echo "outbar-form wrote no PNG file"; exit 1; }
+pc_dir="$(dirname "$(find "$stage/prefix" -name zarvo.pc)")"
+pc_cflags="$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags zarvo)"
+pc_libs="$(PKG_CONFIG_PATH="$pc_dir" pkg-config --libs zarvo)"
+echo "pkg-config --libs zarvo: $pc_libs"
+# The listed order must link: each library before the ones it uses.
+read -ra pc_flags <<<"$pc_cflags $pc_libs"
+"${CXX:-c++}" -std=c++20 "$ROOT/examples/outbar-form/main.cpp" -o "$stage/outbar-form-pc" "${pc_flags[@]}"
+rm -rf "$stage"
+trap - EXIT
 
 if [ "${ZV_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer"

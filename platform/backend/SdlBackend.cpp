@@ -1,10 +1,9 @@
 #include "platform/backend/SdlBackend.h"
 
+#include "platform/backend/SdlLibrary.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
 #include "platform/core/Window.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +22,7 @@ bool gBackendOpen = false;
 
 Exception DisplayError(const std::string& what)
 {
-    return Exception(what + ": " + SDL_GetError());
+    return Exception(what + ": " + Sdl().GetError());
 }
 
 // Without a display SDL may quietly pick its off-screen driver, where a
@@ -31,8 +30,8 @@ Exception DisplayError(const std::string& what)
 // gets it.
 bool FellBackOffScreen()
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = Sdl().GetCurrentVideoDriver();
+    const char* requested = Sdl().GetHint(SDL_HINT_VIDEODRIVER);
     return driver && std::strcmp(driver, "offscreen") == 0 && !(requested && std::strstr(requested, "offscreen"));
 }
 
@@ -42,11 +41,11 @@ bool StartVideo()
 {
     constexpr int attempts = 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) SDL_Delay(20);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+        if (attempt > 0) Sdl().Delay(20);
+        if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
         if (!FellBackOffScreen()) return true;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("the display could not be reached");
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SetError("the display could not be reached");
     }
     return false;
 }
@@ -208,13 +207,18 @@ TSdlBackend::TSdlBackend()
     // "the last window closed", which the program may refuse), the screen
     // saver and compositor keep working, and the click that activates a
     // window also acts on it.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    Sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    Sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    Sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Our pictures are composed in memory and copied to the window: a
+    // window surface of the display's own (shared memory on X) does that
+    // without bringing up OpenGL, which would cost tens of milliseconds
+    // and megabytes before the first frame.
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!StartVideo()) throw DisplayError("Cannot open the display");
     gBackendOpen = true;
-    SDL_StartTextInput();
+    Sdl().StartTextInput();
     FPreviousClipboard = SetClipboardProvider(&FClipboard);
 }
 
@@ -222,45 +226,55 @@ TSdlBackend::~TSdlBackend()
 {
     for (auto& [window, native] : FWindows)
         if (native.Handle) {
-            SDL_DestroyWindow(native.Handle);
+            Sdl().DestroyWindow(native.Handle);
             window->SetNativeHandle(nullptr);
         }
-    for (auto& entry : FCursors) SDL_FreeCursor(entry.second);
+    for (auto& entry : FCursors) Sdl().FreeCursor(entry.second);
     SetClipboardProvider(FPreviousClipboard);
-    SDL_StopTextInput();
-    SDL_Quit();
+    Sdl().StopTextInput();
+    Sdl().Quit();
     gBackendOpen = false;
     if (Backend() == this) SetBackend(nullptr);
 }
 
 void TSdlBackend::TDesktopClipboard::SetText(const std::string& text)
 {
-    if (SDL_SetClipboardText(text.c_str()) != 0) throw DisplayError("Cannot put the text on the clipboard");
+    if (Sdl().SetClipboardText(text.c_str()) != 0) throw DisplayError("Cannot put the text on the clipboard");
 }
 
 std::string TSdlBackend::TDesktopClipboard::Text()
 {
     // SDL answers an empty text both for an empty clipboard and for one
     // holding no text; either pastes nothing.
-    char* text = SDL_GetClipboardText();
+    char* text = Sdl().GetClipboardText();
     std::string result = text ? text : "";
-    SDL_free(text);
+    Sdl().free(text);
     return result;
+}
+
+bool TSdlBackend::DisplayNamed()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 bool TSdlBackend::DisplayAvailable()
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (!DisplayNamed()) return false;
+    try {
+        Sdl();
+    } catch (const Exception&) {
+        return false;
+    }
     // Counted by SDL, so this leaves an open backend's display alone.
     if (!StartVideo()) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 TSize TSdlBackend::ScreenSize() const
 {
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) != 0) throw DisplayError("Cannot read the screen size");
+    if (Sdl().GetDisplayBounds(0, &bounds) != 0) throw DisplayError("Cannot read the screen size");
     return {bounds.w, bounds.h};
 }
 
@@ -300,19 +314,19 @@ void TSdlBackend::CreateNative(TWindow* window, TNativeWindow& native)
     const TSize size = window->ClientSize();
     const TPoint origin = window->ClientOriginOnScreen();
     SDL_Window* handle =
-        SDL_CreateWindow(window->Text().c_str(), origin.X, origin.Y, size.cx, size.cy, NativeFlags(*window));
+        Sdl().CreateWindow(window->Text().c_str(), origin.X, origin.Y, size.cx, size.cy, NativeFlags(*window));
     if (!handle) throw DisplayError("Cannot open a window on the display");
     native = {handle, true};
-    FWindowsById[SDL_GetWindowID(handle)] = window;
+    FWindowsById[Sdl().GetWindowID(handle)] = window;
     window->SetNativeHandle(handle);
     if (window->Visible()) Show(window, native);
 }
 
 void TSdlBackend::DestroyNative(TWindow* window, TNativeWindow& native)
 {
-    FWindowsById.erase(SDL_GetWindowID(native.Handle));
+    FWindowsById.erase(Sdl().GetWindowID(native.Handle));
     if (native.Handle == FKeyboardHome) FKeyboardHome = nullptr;
-    SDL_DestroyWindow(native.Handle);
+    Sdl().DestroyWindow(native.Handle);
     if (!Activates(*window)) ReturnKeyboard();
     native = {};
     window->SetNativeHandle(nullptr);
@@ -324,8 +338,8 @@ void TSdlBackend::DestroyNative(TWindow* window, TNativeWindow& native)
 // program has lost the keyboard to another one meanwhile.
 void TSdlBackend::ReturnKeyboard()
 {
-    if (FActive && FKeyboardHome && (SDL_GetWindowFlags(FKeyboardHome) & SDL_WINDOW_SHOWN))
-        SDL_SetWindowInputFocus(FKeyboardHome);
+    if (FActive && FKeyboardHome && (Sdl().GetWindowFlags(FKeyboardHome) & SDL_WINDOW_SHOWN))
+        Sdl().SetWindowInputFocus(FKeyboardHome);
 }
 
 // Changes only what differs: WindowChanged also follows moves and resizes
@@ -334,29 +348,29 @@ void TSdlBackend::ReturnKeyboard()
 void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
 {
     SDL_Window* handle = native.Handle;
-    if (window->Text() != SDL_GetWindowTitle(handle)) SDL_SetWindowTitle(handle, window->Text().c_str());
+    if (window->Text() != Sdl().GetWindowTitle(handle)) Sdl().SetWindowTitle(handle, window->Text().c_str());
 
     if (window != FFollowing) {
         const TSize size = window->ClientSize();
         int width = 0, height = 0;
-        SDL_GetWindowSize(handle, &width, &height);
+        Sdl().GetWindowSize(handle, &width, &height);
         if (width != size.cx || height != size.cy) {
-            SDL_SetWindowSize(handle, size.cx, size.cy);
+            Sdl().SetWindowSize(handle, size.cx, size.cy);
             native.PresentAll = true;
         }
 
         const TPoint origin = window->ClientOriginOnScreen();
         int x = 0, y = 0;
-        SDL_GetWindowPosition(handle, &x, &y);
-        if (x != origin.X || y != origin.Y) SDL_SetWindowPosition(handle, origin.X, origin.Y);
+        Sdl().GetWindowPosition(handle, &x, &y);
+        if (x != origin.X || y != origin.Y) Sdl().SetWindowPosition(handle, origin.X, origin.Y);
     }
 
     // A minimised window is still shown as far as the program knows.
-    const bool shown = SDL_GetWindowFlags(handle) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED);
+    const bool shown = Sdl().GetWindowFlags(handle) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED);
     if (window->Visible() && !shown)
         Show(window, native);
     else if (!window->Visible() && shown) {
-        SDL_HideWindow(handle);
+        Sdl().HideWindow(handle);
         if (!Activates(*window)) ReturnKeyboard();
     }
 }
@@ -364,12 +378,12 @@ void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
 void TSdlBackend::Show(TWindow* window, TNativeWindow& native)
 {
     const bool activates = Activates(*window);
-    SDL_Window* focused = SDL_GetKeyboardFocus();
-    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, activates ? "0" : "1");
-    SDL_ShowWindow(native.Handle);
+    SDL_Window* focused = Sdl().GetKeyboardFocus();
+    Sdl().SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, activates ? "0" : "1");
+    Sdl().ShowWindow(native.Handle);
     // Some displays give a newly mapped window the keyboard whatever it
     // asked for; a popup hands it straight back.
-    if (!activates && focused && focused != native.Handle) SDL_SetWindowInputFocus(focused);
+    if (!activates && focused && focused != native.Handle) Sdl().SetWindowInputFocus(focused);
     native.PresentAll = true;
 }
 
@@ -378,7 +392,7 @@ void TSdlBackend::Present(TWindow* window, const TRect& dirty)
     const auto found = FWindows.find(window);
     if (found == FWindows.end() || !found->second.Handle || !window->Surface()) return;
     TNativeWindow& native = found->second;
-    SDL_Surface* target = SDL_GetWindowSurface(native.Handle);
+    SDL_Surface* target = Sdl().GetWindowSurface(native.Handle);
     if (!target) throw DisplayError("Cannot draw into a window on the display");
 
     const TSurface& source = *window->Surface();
@@ -390,30 +404,30 @@ void TSdlBackend::Present(TWindow* window, const TRect& dirty)
     area = Intersection(area, Bounds(client.Left, client.Top, target->w, target->h));
     if (area.IsEmpty()) return;
 
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) throw DisplayError("Cannot draw into a window on the display");
+    if (SDL_MUSTLOCK(target) && Sdl().LockSurface(target) != 0) throw DisplayError("Cannot draw into a window on the display");
     const TRect to = OffsetRect(area, -client.Left, -client.Top);
     auto* destination = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::ptrdiff_t>(to.Top) * target->pitch +
                         static_cast<std::ptrdiff_t>(to.Left) * target->format->BytesPerPixel;
-    const int converted = SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XRGB8888,
+    const int converted = Sdl().ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XRGB8888,
                                             source.Row(area.Top) + area.Left,
                                             source.Width() * static_cast<int>(sizeof(TPixel)), target->format->format,
                                             destination, target->pitch);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (SDL_MUSTLOCK(target)) Sdl().UnlockSurface(target);
     if (converted != 0) throw DisplayError("Cannot convert the window picture for the display");
 
     const SDL_Rect rect{to.Left, to.Top, to.Width(), to.Height()};
-    if (SDL_UpdateWindowSurfaceRects(native.Handle, &rect, 1) != 0) throw DisplayError("Cannot show a window picture");
+    if (Sdl().UpdateWindowSurfaceRects(native.Handle, &rect, 1) != 0) throw DisplayError("Cannot show a window picture");
     native.PresentAll = false;
 }
 
 void TSdlBackend::SetCursor(const TCursorImage* cursor)
 {
     if (!cursor) {
-        SDL_ShowCursor(SDL_DISABLE);
+        Sdl().ShowCursor(SDL_DISABLE);
         return;
     }
-    SDL_SetCursor(NativeCursor(*cursor));
-    SDL_ShowCursor(SDL_ENABLE);
+    Sdl().SetCursor(NativeCursor(*cursor));
+    Sdl().ShowCursor(SDL_ENABLE);
 }
 
 SDL_Cursor* TSdlBackend::NativeCursor(const TCursorImage& image)
@@ -422,14 +436,14 @@ SDL_Cursor* TSdlBackend::NativeCursor(const TCursorImage& image)
     SDL_Cursor* cursor = nullptr;
     if (image.Shape == TCursorImage::Custom) {
         const TSdlCursorBits bits = SdlCursorBits(image);
-        cursor = SDL_CreateCursor(bits.Data.data(), bits.Mask.data(), CursorSide, CursorSide, image.HotSpot.X,
+        cursor = Sdl().CreateCursor(bits.Data.data(), bits.Mask.data(), CursorSide, CursorSide, image.HotSpot.X,
                                   image.HotSpot.Y);
     } else {
-        cursor = SDL_CreateSystemCursor(NativeShape(image.Shape));
+        cursor = Sdl().CreateSystemCursor(NativeShape(image.Shape));
     }
     // The pointer's look is not worth failing input handling for: a display
     // that cannot make this one shows its default pointer.
-    if (!cursor) return SDL_GetDefaultCursor();
+    if (!cursor) return Sdl().GetDefaultCursor();
     FCursors.emplace(&image, cursor);
     return cursor;
 }
@@ -438,12 +452,12 @@ void TSdlBackend::WaitEvents(int timeoutMs, const TDeliver& deliver)
 {
     // A pending deactivation must not wait for the next input to be noticed.
     if (FDeactivateAt) {
-        const std::uint64_t now = SDL_GetTicks64();
+        const std::uint64_t now = Sdl().GetTicks64();
         const int untilDue = *FDeactivateAt > now ? static_cast<int>(*FDeactivateAt - now) : 0;
         timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
     }
     SDL_Event event;
-    const int received = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    const int received = timeoutMs < 0 ? Sdl().WaitEvent(&event) : Sdl().WaitEventTimeout(&event, timeoutMs);
     if (received) Translate(event, deliver);
     PollEvents(deliver);
 }
@@ -451,7 +465,7 @@ void TSdlBackend::WaitEvents(int timeoutMs, const TDeliver& deliver)
 void TSdlBackend::PollEvents(const TDeliver& deliver)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event, deliver);
+    while (Sdl().PollEvent(&event)) Translate(event, deliver);
     DeliverDueDeactivation(deliver);
 }
 
@@ -464,10 +478,10 @@ TWindow* TSdlBackend::WindowFromId(std::uint32_t windowId) const
 std::optional<TPoint> TSdlBackend::ScreenPosition(std::uint32_t windowId, int x, int y) const
 {
     if (!WindowFromId(windowId)) return std::nullopt;
-    SDL_Window* handle = SDL_GetWindowFromID(windowId);
+    SDL_Window* handle = Sdl().GetWindowFromID(windowId);
     if (!handle) return std::nullopt;
     int left = 0, top = 0;
-    SDL_GetWindowPosition(handle, &left, &top);
+    Sdl().GetWindowPosition(handle, &left, &top);
     return TPoint{left + x, top + y};
 }
 
@@ -499,7 +513,7 @@ void TSdlBackend::Translate(const SDL_Event& event, const TDeliver& deliver)
             TInputEvent input = InputEvent(TInputEvent::MouseWheel);
             const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             input.WheelDelta = notches * 120;
-            SDL_GetGlobalMouseState(&input.Position.X, &input.Position.Y);
+            Sdl().GetGlobalMouseState(&input.Position.X, &input.Position.Y);
             deliver(input);
         }
         break;
@@ -566,7 +580,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& d
         // The keyboard often moves between two of our windows (a dialog
         // opens or closes); the program stays active unless none of them
         // gets it soon.
-        if (!FDeactivateAt) FDeactivateAt = SDL_GetTicks64() + FocusHandOverMs;
+        if (!FDeactivateAt) FDeactivateAt = Sdl().GetTicks64() + FocusHandOverMs;
         return;
     default: return;
     }
@@ -582,10 +596,10 @@ void TSdlBackend::FollowDisplay(TWindow* window, TNativeWindow& native, const TD
 {
     TInputEvent resize = InputEvent(TInputEvent::Resize);
     resize.Window = window;
-    SDL_GetWindowSize(native.Handle, &resize.Size.cx, &resize.Size.cy);
+    Sdl().GetWindowSize(native.Handle, &resize.Size.cx, &resize.Size.cy);
     TInputEvent move = InputEvent(TInputEvent::Move);
     move.Window = window;
-    SDL_GetWindowPosition(native.Handle, &move.Position.X, &move.Position.Y);
+    Sdl().GetWindowPosition(native.Handle, &move.Position.X, &move.Position.Y);
     const bool resized = resize.Size != window->ClientSize();
     const bool moved = move.Position != window->ClientOriginOnScreen();
     {
@@ -604,7 +618,7 @@ void TSdlBackend::FollowDisplay(TWindow* window, TNativeWindow& native, const TD
 
 void TSdlBackend::DeliverDueDeactivation(const TDeliver& deliver)
 {
-    if (!FDeactivateAt || SDL_GetTicks64() < *FDeactivateAt) return;
+    if (!FDeactivateAt || Sdl().GetTicks64() < *FDeactivateAt) return;
     FDeactivateAt.reset();
     FActive = false;
     deliver(InputEvent(TInputEvent::AppDeactivate));

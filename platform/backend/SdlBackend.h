@@ -40,6 +40,8 @@ public:
     TSdlBackend(const TSdlBackend&) = delete;
     TSdlBackend& operator=(const TSdlBackend&) = delete;
 
+    // Whether the environment names a display to open.
+    static bool DisplayNamed();
     // Whether a display can be opened; leaves SDL as it found it.
     static bool DisplayAvailable();
 
