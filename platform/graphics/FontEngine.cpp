@@ -2,6 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
+#include "platform/graphics/FontMatchCache.h"
 #include "platform/graphics/SizedFont.h"
 #include "platform/graphics/SymbolFont.h"
 
@@ -16,6 +17,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -272,6 +275,34 @@ TFontKey KeyOf(const TFontSpec& font)
             font.Style.Contains(fsItalic)};
 }
 
+// Where the answers of the font configuration are kept between starts.
+std::filesystem::path FontMatchCacheFile()
+{
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
+        return std::filesystem::path(cache) / "zarvo" / "font-matches";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "zarvo" / "font-matches";
+    return {};
+}
+
+// The user's own font configuration, which may appear after the answers
+// were kept.
+std::vector<std::filesystem::path> UserFontConfigurationPaths()
+{
+    std::vector<std::filesystem::path> paths;
+    const char* home = std::getenv("HOME");
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        paths.push_back(std::filesystem::path(config) / "fontconfig");
+    else if (home && *home)
+        paths.push_back(std::filesystem::path(home) / ".config" / "fontconfig");
+    if (home && *home) {
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf");
+        paths.push_back(std::filesystem::path(home) / ".fonts");
+        paths.push_back(std::filesystem::path(home) / ".local" / "share" / "fonts");
+    }
+    return paths;
+}
+
 }  // namespace
 
 class TFontEngine::TImpl {
@@ -287,11 +318,15 @@ public:
 private:
     const TFaceChoice& Choose(const TFontKey& key);
     TFaceChoice Match(const TFontKey& key);
+    TFontMatch AskConfiguration(const TFontKey& key);
+    FcConfig* Configuration();
     FT_Face LoadFace(const std::string& file, int index);
     bool IsLast(const TFontSpec& font) const;
 
     FT_Library FLibrary = nullptr;
+    // Loaded only when an answer is not in the cache.
     FcConfig* FConfig = nullptr;
+    TFontMatchCache FCache;
     std::unordered_map<std::string, FT_Face> FFaces;  // by file and face index
     std::unordered_map<TFontKey, TFaceChoice, TFontKeyHash> FChoices;  // keys with Height 0
     std::unordered_map<TFontKey, std::unique_ptr<TSizedFont>, TFontKeyHash> FFonts;
@@ -301,14 +336,10 @@ private:
     TFontSpec FLastFont;
 };
 
-TFontEngine::TImpl::TImpl()
+TFontEngine::TImpl::TImpl() : FCache(FontMatchCacheFile())
 {
     if (FT_Init_FreeType(&FLibrary) != 0) throw Exception("The font renderer could not be started");
-    FConfig = FcInitLoadConfigAndFonts();
-    if (!FConfig) {
-        FT_Done_FreeType(FLibrary);
-        throw Exception("The system font configuration could not be loaded");
-    }
+    FCache.Load();
 }
 
 TFontEngine::TImpl::~TImpl()
@@ -316,8 +347,32 @@ TFontEngine::TImpl::~TImpl()
     FFonts.clear();
     for (auto& [file, face] : FFaces) FT_Done_Face(face);
     FT_Done_FreeType(FLibrary);
-    FcConfigDestroy(FConfig);
-    FcFini();
+    if (FConfig) {
+        FcConfigDestroy(FConfig);
+        FcFini();
+    }
+}
+
+FcConfig* TFontEngine::TImpl::Configuration()
+{
+    if (FConfig) return FConfig;
+    FConfig = FcInitLoadConfigAndFonts();
+    if (!FConfig) throw Exception("The system font configuration could not be loaded");
+    // What the answers depend on: the configuration's files and folders,
+    // the folders of fonts, and the user's configuration even where it
+    // does not exist yet.
+    std::vector<std::filesystem::path> sources;
+    const auto add = [&sources](FcStrList* list) {
+        if (!list) return;
+        while (FcChar8* path = FcStrListNext(list)) sources.emplace_back(reinterpret_cast<const char*>(path));
+        FcStrListDone(list);
+    };
+    add(FcConfigGetConfigFiles(FConfig));
+    add(FcConfigGetConfigDirs(FConfig));
+    add(FcConfigGetFontDirs(FConfig));
+    for (const std::filesystem::path& user : UserFontConfigurationPaths()) sources.push_back(user);
+    FCache.SetSources(sources);
+    return FConfig;
 }
 
 bool TFontEngine::TImpl::IsLast(const TFontSpec& font) const
@@ -366,6 +421,32 @@ const TFaceChoice& TFontEngine::TImpl::Choose(const TFontKey& key)
 
 TFaceChoice TFontEngine::TImpl::Match(const TFontKey& key)
 {
+    std::optional<TFontMatch> match = FCache.Find(key.Name, key.Bold, key.Italic);
+    const bool kept = match.has_value();
+    if (!kept) {
+        match = AskConfiguration(key);
+        FCache.Add(key.Name, key.Bold, key.Italic, *match);
+        FCache.Save();
+    }
+    TFaceChoice choice;
+    try {
+        choice.Face = LoadFace(match->File, match->Index);
+    } catch (const Exception&) {
+        // A face that went since the answer was kept: ask again.
+        if (!kept) throw;
+        match = AskConfiguration(key);
+        FCache.Add(key.Name, key.Bold, key.Italic, *match);
+        FCache.Save();
+        choice.Face = LoadFace(match->File, match->Index);
+    }
+    choice.Embolden = key.Bold && match->Weight < FC_WEIGHT_DEMIBOLD;
+    choice.Oblique = key.Italic && match->Slant == FC_SLANT_ROMAN;
+    choice.Family = match->Family.empty() ? choice.Face->family_name : match->Family;
+    return choice;
+}
+
+TFontMatch TFontEngine::TImpl::AskConfiguration(const TFontKey& key)
+{
     using TPatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
     TPatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
     if (!pattern) throw EOutOfResources("No memory to look up the font '" + key.Name + "'");
@@ -377,11 +458,11 @@ TFaceChoice TFontEngine::TImpl::Match(const TFontKey& key)
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, key.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, key.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(FConfig, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(Configuration(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    TPatternPtr match(FcFontMatch(FConfig, pattern.get(), &result), &FcPatternDestroy);
+    TPatternPtr match(FcFontMatch(Configuration(), pattern.get(), &result), &FcPatternDestroy);
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
         throw Exception("No installed font can stand in for '" + key.Name + "'");
@@ -394,12 +475,8 @@ TFaceChoice TFontEngine::TImpl::Match(const TFontKey& key)
     FcChar8* family = nullptr;
     FcPatternGetString(match.get(), FC_FAMILY, 0, &family);
 
-    TFaceChoice choice;
-    choice.Face = LoadFace(reinterpret_cast<const char*>(file), index);
-    choice.Embolden = key.Bold && weight < FC_WEIGHT_DEMIBOLD;
-    choice.Oblique = key.Italic && slant == FC_SLANT_ROMAN;
-    choice.Family = family ? reinterpret_cast<const char*>(family) : choice.Face->family_name;
-    return choice;
+    return {reinterpret_cast<const char*>(file), index, weight, slant,
+            family ? reinterpret_cast<const char*>(family) : ""};
 }
 
 FT_Face TFontEngine::TImpl::LoadFace(const std::string& file, int index)
