@@ -1,6 +1,6 @@
 // Form descriptions from outside: any text must be read or rejected with an
 // Exception, and whatever is read must write out to a description that
-// reads back.
+// reads back and writes out the same again.
 
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/OutBarClasses.h"
@@ -38,10 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     auto copy = std::make_unique<TForm>(nullptr);
+    std::string rewritten;
     try {
         ReadComponentDescription(copy.get(), written, fieldClasses);
+        rewritten = WriteComponentDescription(copy.get());
     } catch (const Exception& e) {
         std::fprintf(stderr, "A written description did not read back: %s\n%s", e.Message().c_str(), written.c_str());
+        std::abort();
+    }
+    if (rewritten != written) {
+        std::fprintf(stderr, "A description read back wrote differently:\n%s\n----\n%s", written.c_str(),
+                     rewritten.c_str());
         std::abort();
     }
     return 0;

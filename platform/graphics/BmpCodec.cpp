@@ -278,7 +278,7 @@ void DecodeRows(TStream& stream, const TBmpHeader& h, const std::vector<TPixel>&
     }
 }
 
-TSurface ReadBmpFrom(TStream& stream)
+TSurface ReadBmpFrom(TStream& stream, long long maxPixels)
 {
     const std::int64_t start = stream.Position();
 
@@ -356,9 +356,11 @@ TSurface ReadBmpFrom(TStream& stream)
     try {
         if (h.Width > INT_MAX || h.Height > INT_MAX) throw EOutOfResources("");
         TSurface::CheckSize(static_cast<int>(h.Width), static_cast<int>(h.Height));
+        if (static_cast<long long>(h.Width) * static_cast<long long>(h.Height) > maxPixels) throw EOutOfResources("");
     } catch (const EOutOfResources&) {
         Invalid("the picture size " + Str(h.Width) + " x " + Str(h.Height) + " is beyond the limit of " +
-                Str(TSurface::MaxDimension) + " pixels a side and " + Str(TSurface::MaxPixels) + " pixels in all");
+                Str(TSurface::MaxDimension) + " pixels a side and " + Str(std::min(maxPixels, TSurface::MaxPixels)) +
+                " pixels in all");
     }
 
     // Colour masks: in the header from 52 bytes on, else right after it.
@@ -494,10 +496,10 @@ void WriteBottomUp(const TSurface& surface, TStream& stream, int bitCount, std::
 
 } // namespace
 
-TSurface ReadBmp(TStream& stream)
+TSurface ReadBmp(TStream& stream, long long maxPixels)
 {
     try {
-        return ReadBmpFrom(stream);
+        return ReadBmpFrom(stream, maxPixels);
     } catch (const EStreamError& e) {
         Invalid("the stream could not be read (" + e.Message() + ")");
     }

@@ -20,10 +20,13 @@
 //   end of bitmap) get the palette's colour 0, or black when the palette is
 //   empty: the colour an index of 0 would give.
 // - Any input that is not such a file raises EInvalidGraphic "Bitmap image is
-//   not valid: <reason>", including a size beyond TSurface's limits. Size
-//   fields are checked against the bytes left in the stream before anything
-//   is allocated, and nothing larger than the declared image is allocated.
-TSurface ReadBmp(TStream& stream);
+//   not valid: <reason>", including a size beyond TSurface's limits or
+//   beyond `maxPixels`. Size fields are checked against the bytes left in the
+//   stream before anything is allocated, and nothing larger than the declared
+//   image is allocated. Compressed data can declare a large picture in a few
+//   bytes (a delta or an early end fills the rest), so a reader of untrusted
+//   files that expects small pictures passes a smaller `maxPixels`.
+TSurface ReadBmp(TStream& stream, long long maxPixels = TSurface::MaxPixels);
 
 // Writes `surface` as a 24-bit bottom-up BI_RGB file with a BITMAPINFOHEADER,
 // rows padded to four bytes. An empty surface raises EInvalidGraphic

@@ -482,6 +482,31 @@ TEST(BmpCodec, HugeDimensionsGiveAClearMessage)
     EXPECT_NE(message.find("picture size 100000 x 1"), std::string::npos) << message;
 }
 
+// A caller's own limit refuses a picture that compressed data declares in
+// a few bytes; the same file reads within the default limit.
+TEST(BmpCodec, ACallersPixelLimitRefusesLargerPictures)
+{
+    TBmpSpec s;
+    s.Width = 2048;
+    s.Height = 1024;
+    s.BitCount = 8;
+    s.Compression = 1;
+    s.ClrUsed = 2;
+    s.Palette = {0x000000, 0xFFFFFF};
+    s.Pixels = {0, 1};  // end of bitmap: the rest is colour 0
+    const Bytes file = MakeBmp(s);
+    TMemoryStream limited(file);
+    try {
+        ReadBmp(limited, 1024 * 1024);
+        ADD_FAILURE() << "read beyond the limit";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(e.Message().find("picture size 2048 x 1024 is beyond the limit of"), std::string::npos)
+            << e.Message();
+        EXPECT_NE(e.Message().find("1048576 pixels in all"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Read(file).Width(), 2048);
+}
+
 Bytes Prefix(const Bytes& bytes, std::size_t n)
 {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
