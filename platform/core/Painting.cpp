@@ -15,6 +15,9 @@ public:
     static bool& FrameNeeded(HWND w) { return w->FFrameNeeded; }
     static bool& Redraw(HWND w) { return w->FRedraw; }
     static TRegion& PresentDirty(HWND top) { return top->FPresentDirty; }
+    using TGeometry = TWindow::TPaintGeometry;
+    static TGeometry& Geometry(HWND w) { return w->FPaintGeometry; }
+    static std::uint64_t LayoutGeneration() { return TWindow::FLayoutGeneration; }
 };
 
 namespace {
@@ -30,23 +33,65 @@ std::unordered_map<HDC, OpenContext>& OpenContexts()
     return contexts;
 }
 
-TRect WindowRectInTopLevel(HWND w)
+using TGeometry = TWindowPainter::TGeometry;
+
+// Works out the records of all of `parent`'s children in one pass down the
+// z-order from the top: a child shows where its parent's client area shows,
+// less what the visible siblings above it cover. Doing the siblings together
+// keeps this linear in their number, and each record is worked out once per
+// layout generation instead of once per context handed out.
+void PlaceChildren(HWND parent, const TGeometry& outer)
 {
-    const TPoint client = w->ClientOriginInTopLevel();
-    const TRect area = w->ClientArea();
-    return Bounds(client.X - area.Left, client.Y - area.Top, w->Bounds().Width(), w->Bounds().Height());
+    const std::uint64_t stamp = TWindowPainter::LayoutGeneration();
+    TRegion open = outer.Client;
+    const auto& children = parent->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const HWND child = *it;
+        TGeometry& g = TWindowPainter::Geometry(child);
+        const TRect client = child->ClientArea();
+        g.Top = outer.Top;
+        g.Showing = outer.Showing && child->Visible();
+        g.Window = OffsetRect(child->Bounds(), outer.ClientOrigin.X, outer.ClientOrigin.Y);
+        g.ClientOrigin = {g.Window.Left + client.Left, g.Window.Top + client.Top};
+        g.Frame.Clear();
+        if (g.Showing) {
+            g.Frame = open;
+            g.Frame.Intersect(g.Window);
+        }
+        g.Client = g.Frame;
+        g.Client.Intersect(OffsetRect(client, g.Window.Left, g.Window.Top));
+        g.Stamp = stamp;
+        if (child->Visible() && !open.IsEmpty()) open.Subtract(g.Window);
+    }
 }
 
-TRect ClientRectInTopLevel(HWND w)
+// The window's record, worked out again (with its parent's first) when the
+// layout changed since.
+const TGeometry& Geometry(HWND window)
 {
-    const TPoint client = w->ClientOriginInTopLevel();
-    const TSize size = w->ClientSize();
-    return Bounds(client.X, client.Y, size.cx, size.cy);
+    TGeometry& g = TWindowPainter::Geometry(window);
+    if (g.Stamp == TWindowPainter::LayoutGeneration()) return g;
+    if (const HWND parent = window->Parent()) {
+        PlaceChildren(parent, Geometry(parent));
+        return g;
+    }
+    // A top-level window is its surface: nothing else cuts it.
+    const TRect client = window->ClientArea();
+    g.Top = window;
+    g.Showing = window->Visible();
+    g.Window = {0, 0, window->Bounds().Width(), window->Bounds().Height()};
+    g.ClientOrigin = client.TopLeft();
+    g.Frame.Clear();
+    if (g.Showing) g.Frame.Union(g.Window);
+    g.Client = g.Frame;
+    g.Client.Intersect(client);
+    g.Stamp = TWindowPainter::LayoutGeneration();
+    return g;
 }
 
 HDC OpenContextFor(HWND window, TRegion visible, TPoint deviceOrigin)
 {
-    HWND top = window->TopLevel();
+    const HWND top = Geometry(window).Top;
     visible.Offset(-deviceOrigin.X, -deviceOrigin.Y);
     auto context = std::make_unique<TDeviceContext>(*top->Surface(), deviceOrigin, std::move(visible));
     HDC dc = context.get();
@@ -137,20 +182,16 @@ void Present(HWND top)
 
 TRegion VisibleRegion(HWND window, bool clipChildren, bool includeFrame)
 {
-    if (!IsWindowVisible(window)) return {};
-    TRegion region(includeFrame ? WindowRectInTopLevel(window) : ClientRectInTopLevel(window));
-    for (HWND current = window; current->Parent(); current = current->Parent()) {
-        HWND parent = current->Parent();
-        region.Intersect(ClientRectInTopLevel(parent));
-        const auto& siblings = parent->Children();
-        auto above = std::find(siblings.begin(), siblings.end(), current);
-        for (++above; above != siblings.end(); ++above)
-            if ((*above)->Visible()) region.Subtract(WindowRectInTopLevel(*above));
-    }
-    region.Intersect(window->TopLevel()->Surface()->BoundsRect());
+    if (!IsWindow(window)) return {};
+    const TGeometry& g = Geometry(window);
+    if (!g.Showing) return {};
+    TRegion region = includeFrame ? g.Frame : g.Client;
+    // The surface is cut here rather than in the record: its size is not
+    // part of the layout.
+    region.Intersect(g.Top->Surface()->BoundsRect());
     if (clipChildren)
         for (HWND child : window->Children())
-            if (child->Visible()) region.Subtract(WindowRectInTopLevel(child));
+            if (child->Visible()) region.Subtract(OffsetRect(child->Bounds(), g.ClientOrigin.X, g.ClientOrigin.Y));
     return region;
 }
 
@@ -206,7 +247,7 @@ HDC BeginPaint(HWND window, TPaintStruct& paint)
     paint.fErase = TWindowPainter::EraseNeeded(window);
     TRegion visible = VisibleRegion(window, window->Style() & WS_CLIPCHILDREN, false);
     TRegion inTopLevel = update;
-    const TPoint origin = window->ClientOriginInTopLevel();
+    const TPoint origin = Geometry(window).ClientOrigin;
     inTopLevel.Offset(origin.X, origin.Y);
     visible.Intersect(inTopLevel);
     update.Clear();
@@ -232,7 +273,8 @@ HDC GetDCEx(HWND window, const TRegion* clip, unsigned flags)
     if (!IsWindow(window)) return nullptr;
     const bool whole = flags & DCX_WINDOW;
     TRegion visible = VisibleRegion(window, flags & DCX_CLIPCHILDREN, whole);
-    const TPoint origin = whole ? WindowRectInTopLevel(window).TopLeft() : window->ClientOriginInTopLevel();
+    const TGeometry& g = Geometry(window);
+    const TPoint origin = whole ? g.Window.TopLeft() : g.ClientOrigin;
     if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
         TRegion shifted = *clip;
         shifted.Offset(origin.X, origin.Y);

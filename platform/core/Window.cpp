@@ -112,6 +112,10 @@ TWindowManager& TWindowManager::Instance()
 
 void TWindowManager::Register(HWND window)
 {
+    // A new window covers its lower siblings and, clipping children, its
+    // parent; a window leaving, restacked or moved to another parent
+    // changes what others show just as much.
+    TWindow::LayoutChanged();
     FLive.insert(window);
     if (window->FParent)
         window->FParent->FChildren.push_back(window);
@@ -121,6 +125,7 @@ void TWindowManager::Register(HWND window)
 
 void TWindowManager::Unregister(HWND window)
 {
+    TWindow::LayoutChanged();
     FLive.erase(window);
     auto& siblings = window->FParent ? window->FParent->FChildren : FTopLevels;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
@@ -131,6 +136,7 @@ void TWindowManager::Unregister(HWND window)
 
 void TWindowManager::Restack(HWND window, HWND insertAfter)
 {
+    TWindow::LayoutChanged();
     auto& siblings = window->FParent ? window->FParent->FChildren : FTopLevels;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     if (insertAfter == HWND_TOP) {
@@ -145,6 +151,7 @@ void TWindowManager::Restack(HWND window, HWND insertAfter)
 
 void TWindowManager::Reparent(HWND window, HWND parent)
 {
+    TWindow::LayoutChanged();
     auto& oldSiblings = window->FParent ? window->FParent->FChildren : FTopLevels;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), window), oldSiblings.end());
     window->FParent = parent;
@@ -435,6 +442,8 @@ unsigned SetWindowLong(HWND window, int index, unsigned value)
     } change{old, value};
     SendMessage(window, WM_STYLECHANGING, index, reinterpret_cast<std::intptr_t>(&change));
     field = change.New;
+    // Visibility, the frame and clipping all live in the styles.
+    TWindow::LayoutChanged();
     SendMessage(window, WM_STYLECHANGED, index, reinterpret_cast<std::intptr_t>(&change));
     return old;
 }
@@ -466,6 +475,7 @@ void SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, u
     if (restacked) TWindowManager::Instance().Restack(window, insertAfter);
 
     const bool shown = window->Visible() != wasVisible;
+    if (moved || sized || shown) TWindow::LayoutChanged();
     if (!window->Parent()) {
         if (sized) {
             window->FSurface->SetSize(bounds.Width(), bounds.Height(), PixelFromRGB(ColorToRGB(clBtnFace)));
@@ -517,6 +527,9 @@ void EnableWindow(HWND window, bool enable)
         window->FStyle &= ~WS_DISABLED;
     else
         window->FStyle |= WS_DISABLED;
+    // Nothing the painter keeps depends on this bit today; every style
+    // change counts all the same, so none can be missed later.
+    TWindow::LayoutChanged();
     if (!enable) WindowInput::WindowDisabled(window);
     SendMessage(window, WM_ENABLE, enable ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,6 +124,24 @@ private:
     bool FFrameNeeded = false;  // the non-client area needs painting
     bool FRedraw = true;        // WM_SETREDRAW
     bool FDestroying = false;
+    // Where the window lies on its top-level surface and which part of it
+    // shows there, worked out by the painter (Painting.cpp) once and kept
+    // while Stamp equals the layout generation. Every change that can move
+    // what a window covers (position, size, z-order, showing or hiding, a
+    // style, a window joining or leaving the tree) raises the generation,
+    // so a stale record is never read.
+    struct TPaintGeometry {
+        std::uint64_t Stamp = 0;
+        HWND Top = nullptr;    // the top-level window whose surface it is on
+        bool Showing = false;  // the window and all its ancestors are visible
+        TPoint ClientOrigin;   // surface coordinates, like everything below
+        TRect Window;          // the whole window
+        TRegion Frame;         // the part of Window that ancestors and higher siblings leave
+        TRegion Client;        // Frame within the client area
+    };
+    TPaintGeometry FPaintGeometry;
+    static inline std::uint64_t FLayoutGeneration = 1;
+    static void LayoutChanged() { ++FLayoutGeneration; }
     std::unique_ptr<TSurface> FSurface;
     TRegion FPresentDirty;  // top-level surface coordinates
     void* FNativeHandle = nullptr;

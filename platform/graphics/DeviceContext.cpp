@@ -123,11 +123,16 @@ const std::vector<TRect>& TDeviceContext::VisibleRects() const
 {
     const TSize surfaceSize{FSurface->Width(), FSurface->Height()};
     if (!FVisibleValid || FVisibleSurfaceSize != surfaceSize) {
-        TRegion visible(FSurface->BoundsRect());
+        // Starting from the system region and cutting it to the surface
+        // gives the same rectangles as the other way round, without two
+        // copies each time the clip changes.
+        TRegion visible;
         if (FSystemRegion) {
-            TRegion system = *FSystemRegion;
-            system.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
-            visible.Intersect(system);
+            visible = *FSystemRegion;
+            visible.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
+            visible.Intersect(FSurface->BoundsRect());
+        } else {
+            visible.Union(FSurface->BoundsRect());
         }
         if (FClipRegion) {
             TRegion clip = *FClipRegion;
@@ -178,16 +183,24 @@ void TDeviceContext::FillRectRop(const TRect& r, TColor rgb, TRop2 rop)
     const TPoint shift = LogicalToSurface({0, 0});
     const TRect target = OffsetRect(r, shift.X, shift.Y);
     const TPixel pen = PixelFromRGB(rgb);
+    // Rows are stepped through by their offset: a pixel store may alias the
+    // surface's width, so asking the surface for every row would read the
+    // width again after each one. One-pixel columns (the sides of frames
+    // and bevels, drawn for every window) get a loop of their own.
+    TPixel* const pixels = FSurface->Row(0);
+    const std::ptrdiff_t stride = FSurface->Width();
     for (const auto& v : VisibleRects()) {
         const TRect area = Intersection(v, target);
         if (area.IsEmpty()) continue;
-        for (int y = area.Top; y < area.Bottom; ++y) {
-            TPixel* row = FSurface->Row(y);
-            if (rop == R2_COPYPEN) {
-                std::fill(row + area.Left, row + area.Right, pen);
-            } else {
-                for (int x = area.Left; x < area.Right; ++x) row[x] = ApplyRop2(rop, pen, row[x]);
-            }
+        const int width = area.Width();
+        const std::ptrdiff_t first = area.Top * stride + area.Left, end = area.Bottom * stride + area.Left;
+        if (rop != R2_COPYPEN) {
+            for (std::ptrdiff_t at = first; at != end; at += stride)
+                for (int x = 0; x < width; ++x) pixels[at + x] = ApplyRop2(rop, pen, pixels[at + x]);
+        } else if (width == 1) {
+            for (std::ptrdiff_t at = first; at != end; at += stride) pixels[at] = pen;
+        } else {
+            for (std::ptrdiff_t at = first; at != end; at += stride) std::fill_n(pixels + at, width, pen);
         }
     }
 }

@@ -68,12 +68,14 @@ void TRegion::Union(const TRegion& other)
 
 void TRegion::Intersect(const TRect& rect)
 {
-    std::vector<TRect> kept;
+    // In place: every context handed out is cut this way, and a new vector
+    // each time would be an allocation per window painted.
+    auto kept = FRects.begin();
     for (const auto& r : FRects) {
         const TRect overlap = Intersection(r, rect);
-        if (!overlap.IsEmpty()) kept.push_back(overlap);
+        if (!overlap.IsEmpty()) *kept++ = overlap;
     }
-    FRects.swap(kept);
+    FRects.erase(kept, FRects.end());
 }
 
 void TRegion::Intersect(const TRegion& other)
@@ -89,7 +91,9 @@ void TRegion::Intersect(const TRegion& other)
 
 void TRegion::Subtract(const TRect& rect)
 {
-    if (rect.IsEmpty()) return;
+    // Cutting out a child or sibling that does not reach the region is
+    // common; it leaves the rectangles as they are.
+    if (!Intersects(rect)) return;
     std::vector<TRect> kept;
     for (const auto& r : FRects) AppendDifference(kept, r, rect);
     FRects.swap(kept);
