@@ -211,12 +211,15 @@ TSdlBackend::TSdlBackend()
     Sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     Sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     Sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Our pictures are composed in memory and copied to the window: a
-    // window surface of the display's own (shared memory on X) does that
-    // without bringing up OpenGL, which would cost tens of milliseconds
-    // and megabytes before the first frame.
-    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!StartVideo()) throw DisplayError("Cannot open the display");
+    // Our pictures are composed in memory and copied to the window: on X
+    // the display's own window surface (shared memory) does that without
+    // bringing up OpenGL, which would cost tens of milliseconds and
+    // megabytes before the first frame. Other displays have no surface of
+    // their own and keep the accelerated one. Read when the first window
+    // surface is made, so set once the driver is known.
+    if (const char* driver = Sdl().GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     gBackendOpen = true;
     Sdl().StartTextInput();
     FPreviousClipboard = SetClipboardProvider(&FClipboard);
