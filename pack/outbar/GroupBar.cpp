@@ -457,12 +457,14 @@ void TCustomZvGroupBar::CreateParams(TCreateParams& params)
 
 void TCustomZvGroupBar::PlaceGroup(TZvOutBarGroup* group, const TRect& rect, unsigned flags)
 {
+    // A bar lower than its buttons leaves the page no room, not less than
+    // none: a page never gets a negative size, with a window or without.
+    const int width = std::max(rect.Width(), 0), height = std::max(rect.Height(), 0);
     if (HandleAllocated()) {
-        SetWindowPos(group->Handle(), nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE | flags);
+        SetWindowPos(group->Handle(), nullptr, rect.Left, rect.Top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | flags);
     } else {
         // No window yet: the bounds are where the window will be made.
-        group->TCustomControl::SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+        group->TCustomControl::SetBounds(rect.Left, rect.Top, width, height);
     }
 }
 

@@ -119,6 +119,20 @@ TEST_F(GroupBarDescription, ABarSetToGrayIsWrittenWithoutTheColourAndReadsBackSi
     EXPECT_EQ(Bar(Read(text))->ButtonSpaceColor(), clSilver);
 }
 
+// A bar lower than its buttons leaves its page no room: height 0, not
+// less, so the description writes the same after it is read back.
+TEST_F(GroupBarDescription, ABarLowerThanItsButtonsGivesThePageNoHeight)
+{
+    std::string tiny = kThreeGroups;
+    tiny.replace(tiny.find("Height = 200"), 12, "Height = 2");
+    TForm* form = Read(tiny);
+    EXPECT_EQ(Bar(form)->Groups(2)->Height(), 0);
+    const std::string written = WriteComponentDescription(form);
+    form->Free();
+    TForm* again = Read(written);
+    EXPECT_EQ(WriteComponentDescription(again), written);
+}
+
 TEST_F(GroupBarDescription, AStoredIndexOutsideTheGroupsFailsTheWholeReading)
 {
     std::string text = kThreeGroups;
