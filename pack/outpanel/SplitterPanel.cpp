@@ -562,15 +562,28 @@ void TCustomZvSplitterPanel::UnhookForm()
 }
 
 // Runs in place of the form's window procedure during a drag: the form
-// losing the mouse mode or its window ends the drag first.
+// losing the mouse mode or its window, or moving or changing size, ends the
+// drag first.
 void TCustomZvSplitterPanel::FormHookProc(TMessage& message)
 {
     // StopDragging puts the old procedure back, which destroys the one
     // running now; what it needs afterwards is copied here first. It runs
     // none of the program's code, so the form always gets the message.
     const TWndMethod previous = FOldFormWndProc;
-    if (message.Msg == WM_CANCELMODE || message.Msg == WM_DESTROY) StopDragging();
+    if (message.Msg == WM_CANCELMODE || message.Msg == WM_DESTROY || MovesOrSizes(message)) StopDragging();
     previous(message);
+}
+
+// The drag's context was cut to the window as it was: before the window
+// moves or changes size the line is taken away and the drag ends, so it is
+// never drawn where the window no longer is (over a frame, say).
+bool TCustomZvSplitterPanel::MovesOrSizes(const TMessage& message)
+{
+    if (message.Msg != WM_WINDOWPOSCHANGING) return false;
+    const auto* pos = reinterpret_cast<const TWindowPos*>(message.LParam);
+    if (!pos || !pos->Window) return false;
+    const TRect now = pos->Window->Bounds();
+    return pos->X != now.Left || pos->Y != now.Top || pos->CX != now.Width() || pos->CY != now.Height();
 }
 
 void TCustomZvSplitterPanel::HookedKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift)
@@ -618,6 +631,10 @@ void TCustomZvSplitterPanel::Dispatch(TMessage& message)
         // The window goes (the form is being freed, say) while the drag's
         // context still reaches it.
         StopDragging();
+        TCustomPanel::Dispatch(message);
+        return;
+    case WM_WINDOWPOSCHANGING:
+        if (MovesOrSizes(message)) StopDragging();
         TCustomPanel::Dispatch(message);
         return;
     case CM_DESIGNHITTEST: CMDesignHitTest(message); return;

@@ -118,6 +118,7 @@ private:
     void HookForm();
     void UnhookForm();
     void FormHookProc(TMessage& message);
+    static bool MovesOrSizes(const TMessage& message);
     void HookedKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
     void RestoreKeyHandler();
     void WMSetCursor(TMessage& message);

@@ -293,6 +293,22 @@ TEST_F(SplitterDrag, EscapeAndARightPressCancelAndTheFieldKeepsItsKeys)
     EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
 }
 
+// The drag's line is drawn through a context that knows the window as it
+// was: a window that moves or changes size ends the drag first, so the line
+// never lands on the frame or outside the container's new place.
+TEST_F(SplitterDrag, AWindowChangingSizeEndsTheDrag)
+{
+    LoadWithField();
+    Press(Split, 101, 50);
+    MoveTo(Split, 150, 50);
+    Form->SetClientHeight(40);
+    EXPECT_FALSE(Split->Dragging());
+    MoveTo(Split, 180, 20);
+    Release(Split, 180, 20);
+    EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+}
+
 // A drop is one release for the program's handlers; a cancelled drag is no
 // click; another button keeps the drag, and losing the mouse ends it.
 TEST_F(SplitterDrag, HandlersSeeOneReleaseAndTheDragEndsWhenTheMouseIsTaken)
