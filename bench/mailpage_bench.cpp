@@ -14,6 +14,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Painting.h"
 
+#include "bench/BenchSession.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,39 +25,17 @@ namespace {
 constexpr int kMailPage = 1;
 constexpr int kGroupBarPage = 2;
 
-void InvalidateTree(HWND window)
-{
-    InvalidateRect(window, nullptr, true);
-    for (HWND child : window->Children()) InvalidateTree(child);
-}
-
 // The program's main form on a headless display and a manual clock, with
 // the mail page open.
 class TMailPageScene {
 public:
     TMailPageScene()
     {
-        auto clock = std::make_unique<TManualClock>();
-        clock->SetNow(1'000'000);
-        FPreviousClock = SetClock(std::move(clock));
-        WindowInput::Reset();
-        SetBackend(&FDisplay);
-        FApplication = std::make_unique<TApplication>();
-        FProgram = std::make_unique<TDemoProgram>();
-        FApplication->Initialize();
-        FApplication->CreateForm(FForm);
+        FSession.Application().Initialize();
+        FSession.Application().CreateForm(FForm);
         FForm->Show();
         Pages().SetFrequency(0);
         ShowPage(kMailPage);
-    }
-
-    ~TMailPageScene()
-    {
-        FApplication.reset();
-        FProgram.reset();
-        SetBackend(nullptr);
-        WindowInput::Reset();
-        SetClock(std::move(FPreviousClock));
     }
 
     TMailPageScene(const TMailPageScene&) = delete;
@@ -67,12 +47,12 @@ public:
     void ShowPage(int index)
     {
         Pages().SetActiveGroupIndex(index);
-        FApplication->ProcessMessages();
+        FSession.Application().ProcessMessages();
     }
     void RenderAll()
     {
         InvalidateTree(FForm->Handle());
-        FApplication->ProcessMessages();
+        FSession.Application().ProcessMessages();
     }
     // What is timed must be the whole of the work: nothing may be left to
     // paint, and the page must be the mail page.
@@ -90,10 +70,10 @@ public:
     }
 
 private:
-    THeadlessBackend FDisplay;
-    std::unique_ptr<TClock> FPreviousClock;
-    std::unique_ptr<TApplication> FApplication;
-    std::unique_ptr<TDemoProgram> FProgram;
+    TBenchSession FSession;
+    // Started after the application and stopped before it, as the program
+    // does.
+    TDemoProgram FProgram;
     TForm1* FForm = nullptr;
 };
 

@@ -16,6 +16,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 
+#include "bench/BenchSession.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,27 +30,15 @@ constexpr int kHeight = 510;
 constexpr int kGroups = 8;
 constexpr int kItemsPerGroup = 1000;
 
-void InvalidateTree(HWND window)
-{
-    InvalidateRect(window, nullptr, true);
-    for (HWND child : window->Children()) InvalidateTree(child);
-}
-
 // A headless application on a manual clock (no hot-item timer fires while
 // the bar is measured) with the out bar filling a visible form.
 class TOutBarScene {
 public:
     TOutBarScene()
     {
-        auto clock = std::make_unique<TManualClock>();
-        clock->SetNow(1'000'000);
-        FPreviousClock = SetClock(std::move(clock));
-        WindowInput::Reset();
-        SetBackend(&FDisplay);
-        FApplication = std::make_unique<TApplication>();
-        FApplication->Initialize();
+        FSession.Application().Initialize();
 
-        FForm = new TForm(FApplication.get());
+        FForm = new TForm(&FSession.Application());
         FForm->SetClientWidth(kWidth);
         FForm->SetClientHeight(kHeight);
         FBar = new TZvOutBar(FForm);
@@ -70,19 +60,12 @@ public:
         Settle();
     }
 
-    ~TOutBarScene()
-    {
-        FApplication.reset();
-        SetBackend(nullptr);
-        WindowInput::Reset();
-        SetClock(std::move(FPreviousClock));
-    }
 
     TOutBarScene(const TOutBarScene&) = delete;
     TOutBarScene& operator=(const TOutBarScene&) = delete;
 
     TZvOutBar& Bar() { return *FBar; }
-    void Settle() { FApplication->ProcessMessages(); }
+    void Settle() { FSession.Application().ProcessMessages(); }
 
     // The whole window tree invalidated, painted and presented.
     void RenderAll()
@@ -118,9 +101,7 @@ private:
         return images;
     }
 
-    THeadlessBackend FDisplay;
-    std::unique_ptr<TClock> FPreviousClock;
-    std::unique_ptr<TApplication> FApplication;
+    TBenchSession FSession;
     TForm* FForm = nullptr;
     TZvOutBar* FBar = nullptr;
 };

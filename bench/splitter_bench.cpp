@@ -17,6 +17,8 @@
 #include "platform/core/Painting.h"
 #include "platform/graphics/Bitmap.h"
 
+#include "bench/BenchSession.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -60,44 +62,29 @@ class TSplitterScene {
 public:
     TSplitterScene()
     {
-        auto clock = std::make_unique<TManualClock>();
-        clock->SetNow(1'000'000);
-        FPreviousClock = SetClock(std::move(clock));
-        WindowInput::Reset();
-        SetBackend(&FDisplay);
-        FApplication = std::make_unique<TApplication>();
-        FApplication->Initialize();
+        FSession.Application().Initialize();
         InitializeOutPanelUnit();
-        FForm = new TForm(FApplication.get());
+        FForm = new TForm(&FSession.Application());
         ReadComponentDescription(FForm, kDescription);
         FSplit = dynamic_cast<TCustomZvSplitterPanel*>(FForm->FindComponent("Split"));
         FDocked = dynamic_cast<TCustomZvSplitterPanel*>(FForm->FindComponent("Docked"));
         FFill = dynamic_cast<TCustomZvSplitterPanel*>(FForm->FindComponent("Fill"));
         FForm->Show();
-        FApplication->ProcessMessages();
+        FSession.Application().ProcessMessages();
     }
 
-    ~TSplitterScene()
-    {
-        FApplication.reset();
-        SetBackend(nullptr);
-        WindowInput::Reset();
-        SetClock(std::move(FPreviousClock));
-    }
 
     TSplitterScene(const TSplitterScene&) = delete;
     TSplitterScene& operator=(const TSplitterScene&) = delete;
 
-    THeadlessBackend& Display() { return FDisplay; }
-    TApplication& Application() { return *FApplication; }
+    THeadlessBackend& Display() { return FSession.Display(); }
+    TApplication& Application() { return FSession.Application(); }
     TCustomZvSplitterPanel& Split() { return *FSplit; }
     TCustomZvSplitterPanel& Docked() { return *FDocked; }
     TCustomZvSplitterPanel& Fill() { return *FFill; }
 
 private:
-    THeadlessBackend FDisplay;
-    std::unique_ptr<TClock> FPreviousClock;
-    std::unique_ptr<TApplication> FApplication;
+    TBenchSession FSession;
     TForm* FForm = nullptr;
     TCustomZvSplitterPanel* FSplit = nullptr;
     TCustomZvSplitterPanel* FDocked = nullptr;

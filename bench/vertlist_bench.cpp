@@ -22,6 +22,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 
+#include "bench/BenchSession.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -38,15 +40,9 @@ class TListScene {
 public:
     explicit TListScene(int count)
     {
-        auto clock = std::make_unique<TManualClock>();
-        clock->SetNow(1'000'000);
-        FPreviousClock = SetClock(std::move(clock));
-        WindowInput::Reset();
-        SetBackend(&FDisplay);
-        FApplication = std::make_unique<TApplication>();
-        FApplication->Initialize();
+        FSession.Application().Initialize();
 
-        auto* form = new TForm(FApplication.get());
+        auto* form = new TForm(&FSession.Application());
         form->SetClientWidth(kWidth + 100);
         form->SetClientHeight(kHeight + 60);
         const TRect insets = WindowFrameInsets(WS_OVERLAPPEDWINDOW, 0, true);
@@ -68,23 +64,16 @@ public:
         }
         FList->Items().EndUpdate();
         form->Show();
-        FApplication->ProcessMessages();
+        FSession.Application().ProcessMessages();
     }
 
-    ~TListScene()
-    {
-        FApplication.reset();
-        SetBackend(nullptr);
-        WindowInput::Reset();
-        SetClock(std::move(FPreviousClock));
-    }
 
     TListScene(const TListScene&) = delete;
     TListScene& operator=(const TListScene&) = delete;
 
     TZvVertListView& List() { return *FList; }
 
-    void Settle() { FApplication->ProcessMessages(); }
+    void Settle() { FSession.Application().ProcessMessages(); }
 
     // The whole list invalidated and painted now.
     void Paint()
@@ -140,9 +129,7 @@ private:
         return images;
     }
 
-    THeadlessBackend FDisplay;
-    std::unique_ptr<TClock> FPreviousClock;
-    std::unique_ptr<TApplication> FApplication;
+    TBenchSession FSession;
     TZvVertListView* FList = nullptr;
 };
 
