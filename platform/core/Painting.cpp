@@ -189,9 +189,15 @@ TRegion VisibleRegion(HWND window, bool clipChildren, bool includeFrame)
     // The surface is cut here rather than in the record: its size is not
     // part of the layout.
     region.Intersect(g.Top->Surface()->BoundsRect());
-    if (clipChildren)
+    if (clipChildren) {
+        // Children are cut to the client area: where one reaches past it,
+        // the frame there is still this window's to draw.
+        const TSize clientSize = window->ClientSize();
+        const TRect client = Bounds(g.ClientOrigin.X, g.ClientOrigin.Y, clientSize.cx, clientSize.cy);
         for (HWND child : window->Children())
-            if (child->Visible()) region.Subtract(OffsetRect(child->Bounds(), g.ClientOrigin.X, g.ClientOrigin.Y));
+            if (child->Visible())
+                region.Subtract(Intersection(OffsetRect(child->Bounds(), g.ClientOrigin.X, g.ClientOrigin.Y), client));
+    }
     return region;
 }
 

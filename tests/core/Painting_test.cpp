@@ -143,3 +143,15 @@ TEST_F(Painting, ContextsOutsideAPaintPassClipChildrenAsAsked)
     PresentWindows();
     EXPECT_EQ(Display().PresentCount(), presents + 1);
 }
+
+TEST_F(Painting, AChildReachingPastTheClientLeavesTheFrameToItsWindow)
+{
+    // The framed window's client is (11, 11)-(59, 59) on the surface; the
+    // child would reach to (91, 91).
+    SolidWindow framed(Top, Rect(10, 10, 60, 60), clRed, WS_BORDER);
+    SolidWindow overflowing(framed.Handle, Rect(20, 20, 80, 80), clBlue);
+    PaintWindows();
+    EXPECT_EQ(At(45, 45), clBlue);
+    EXPECT_EQ(At(59, 45), ColorToRGB(clWindowFrame));
+    EXPECT_EQ(At(45, 59), ColorToRGB(clWindowFrame));
+}
