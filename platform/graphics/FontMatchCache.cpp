@@ -105,6 +105,10 @@ void TFontMatchCache::Add(const std::string& name, bool bold, bool italic, const
     const std::string key = KeyOf(name, bold, italic);
     std::erase_if(FEntries, [&](const TEntry& e) { return e.Key == key; });
     FEntries.push_back({key, match});
+    // Programs that take face names from their input (a description
+    // editor, a fuzzer) would otherwise grow the file, and every start-up
+    // that reads it, without end; the oldest answers go first.
+    if (FEntries.size() > kMaxEntries) FEntries.erase(FEntries.begin(), FEntries.end() - kMaxEntries);
 }
 
 void TFontMatchCache::Save() const

@@ -43,7 +43,8 @@ public:
     void SetSources(const std::vector<std::filesystem::path>& paths);
     bool HasSources() const { return !FSources.empty(); }
     // Keeps an answer; names and files that the format cannot hold are
-    // not kept.
+    // not kept. Beyond kMaxEntries answers the oldest is dropped.
+    static constexpr std::size_t kMaxEntries = 256;
     void Add(const std::string& name, bool bold, bool italic, const TFontMatch& match);
     // Writes the file; a failure leaves the old file and is otherwise
     // ignored, as the file is only a shortcut.

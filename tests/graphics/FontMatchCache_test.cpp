@@ -96,4 +96,18 @@ TEST_F(FontMatchCacheTest, WithoutAFileNothingIsKept)
     EXPECT_TRUE(cache.Find("Tahoma", false, true));
 }
 
+// Names taken from input must not grow the file without end.
+TEST_F(FontMatchCacheTest, TheOldestAnswersGoBeyondTheLimit)
+{
+    TFontMatchCache cache(File());
+    cache.SetSources({Dir / "fonts.conf"});
+    for (std::size_t i = 0; i <= TFontMatchCache::kMaxEntries; ++i) cache.Add("Face " + std::to_string(i), false, false, Answer);
+    cache.Save();
+    TFontMatchCache read(File());
+    ASSERT_TRUE(read.Load());
+    EXPECT_FALSE(read.Find("Face 0", false, false));
+    EXPECT_TRUE(read.Find("Face 1", false, false));
+    EXPECT_TRUE(read.Find("Face " + std::to_string(TFontMatchCache::kMaxEntries), false, false));
+}
+
 }  // namespace

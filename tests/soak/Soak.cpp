@@ -141,6 +141,7 @@ constexpr int kMaxModalDepth = 3;
 constexpr int kMaxGroups = 7;
 constexpr int kMaxShortcuts = 40;
 constexpr int kMaxDialogs = 2;
+constexpr long kMemorySampleEvents = 100000;
 constexpr std::uint32_t kCodeActionMessage = WM_USER + 0x53;
 
 class TSoak {
@@ -260,6 +261,7 @@ private:
     int FDumps = 0;
     std::chrono::steady_clock::time_point FStarted;
     TMemory FStartMemory;
+    TMemory FShownMemory;  // once the form is shown and settled
 };
 
 // --- Where the pointer goes --------------------------------------------------
@@ -1129,7 +1131,8 @@ void TSoak::PrintSummary(double seconds, const TMemory& start)
     std::printf("  %ld checks (%ld with a full repaint), %ld code actions, %ld waits fed in modal loops, "
                 "%d windows open at most\n",
                 FChecks, FRepaintChecks, FCodeActions, FIdleCalls, FDeepest);
-    std::printf("  memory: RSS %ld kB at start, %ld kB at end, peak %ld kB\n", start.Rss, end.Rss, end.Peak);
+    std::printf("  memory: RSS %ld kB at start, %ld kB with the form shown, %ld kB at end, peak %ld kB\n", start.Rss,
+                FShownMemory.Rss, end.Rss, end.Peak);
     for (const auto& [invariant, finding] : FFindings)
         std::printf("  [%s] failed %ld times, first at event %ld\n", invariant.c_str(), finding.Count, finding.FirstEvent);
     if (FFindings.empty())
@@ -1149,10 +1152,14 @@ int TSoak::Run()
     MoveTo(ButtonPoint());
     Settle();
     CheckSettled(false);
+    FShownMemory = ReadMemory();
     while (FEvent < FOptions.Events) {
         Step(false);
         Settle();
         CheckSettled(false);
+        // Samples along the way tell growth from a one-time rise.
+        if (FEvent % kMemorySampleEvents == 0)
+            std::printf("  memory at event %ld: RSS %ld kB\n", FEvent, ReadMemory().Rss);
     }
     // Hands off: what is held goes up and the timers run out.
     ReleaseEverything();
