@@ -228,12 +228,18 @@ int main(int argc, char** argv)
         const fs::path program = paths.size() > 0 ? paths[0] : here / ".." / "app" / "zarvo-demo";
         const fs::path floor = paths.size() > 1 ? paths[1] : here / "startup_floor";
         std::printf("%s, %d runs each\n", program.c_str(), runs);
+        // A cache folder of the tool's own: the program's font answers are
+        // then what a user's start-up finds, whatever else ran here before.
+        const fs::path cache = fs::temp_directory_path() / ("startup-time-cache-" + std::to_string(getpid()));
+        fs::create_directories(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         Print("Headless", Measure(program, floor, runs, ""));
         TVirtualDisplay display;
         if (display.Name.empty())
             std::printf("\nNo virtual X display (Xvfb) could be started: no figures on a display.\n");
         else
             Print("On a virtual X display (" + display.Name + ")", Measure(program, floor, runs, display.Name));
+        fs::remove_all(cache);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_time: %s\n", e.what());
