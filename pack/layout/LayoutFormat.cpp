@@ -12,6 +12,8 @@ bool HasDockedSize(TCustomZvSplitterPanel* pane)
 
 int DockedSize(TCustomZvSplitterPanel* pane)
 {
+    auto* container = dynamic_cast<TCustomZvSplitterPanel*>(pane->Parent());
+    if (pane->Visible() && container && container->VisiblePaneCount() == 1) return pane->SizeBeforeOtherHid();
     const TAlign align = pane->Align();
     return align == alLeft || align == alRight ? pane->Width() : pane->Height();
 }

@@ -15,7 +15,8 @@ constexpr int kVersion = 1;
 // A pane whose size the user sets: docked to a side of its container.
 bool HasDockedSize(TCustomZvSplitterPanel* pane);
 // The docked pane's size across its side: its width beside, its height
-// above or below.
+// above or below. While the other pane is hidden the docked one fills the
+// container; its size is then the one it takes when the other shows again.
 int DockedSize(TCustomZvSplitterPanel* pane);
 void SetDockedSize(TCustomZvSplitterPanel* pane, int size);
 
