@@ -5,6 +5,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Exception.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,12 +23,12 @@ std::string ReadLayoutText(const fs::path& file)
 {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(file, error);
-    if (error) throw Exception("It cannot be read: " + error.message() + ".");
-    if (size > kLargestLayout) throw Exception("It is far too large to be a saved layout.");
+    if (error) throw Exception("The saved layout cannot be read: " + error.message() + ".");
+    if (size > kLargestLayout) throw Exception("The file is far too large to be a saved layout.");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) throw Exception("It cannot be read.");
+    if (!in) throw Exception("The saved layout cannot be read.");
     return text.str();
 }
 
@@ -46,12 +47,11 @@ std::string RestoreSavedLayout(TForm1& form, const fs::path& file)
 {
     std::error_code error;
     if (file.empty() || !fs::exists(file, error)) return {};
-    const std::string ignored = "The saved layout " + file.string() + " was not used";
     std::vector<std::string> skipped;
     try {
         skipped = form.ApplyLayout(ReadLayoutText(file));
     } catch (const Exception& e) {
-        return ignored + ". " + e.Message() + " The window starts with its usual layout.";
+        return file.string() + ": " + e.Message() + " The window starts with its usual layout.";
     }
     if (skipped.empty()) return {};
     std::string text = "Parts of the saved layout " + file.string() + " no longer fit the window and were left out:";

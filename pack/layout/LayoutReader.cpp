@@ -258,7 +258,7 @@ void TLayoutReader::ApplyGroups(TCustomZvGroupBar* bar, const TDescriptionProper
             if (FGroupCreated) FGroupCreated(group);
             if (bar->IsBeingDestroyed()) return;
         } else {
-            Skip(saved.Line, bar->Name() + " has pages of the program's own, none is made anew");
+            Skip(saved.Line, bar->Name() + " makes no new pages: its pages are the program's own");
             continue;
         }
         placed.emplace_back(group, &saved);

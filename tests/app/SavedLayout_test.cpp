@@ -204,6 +204,55 @@ TEST_F(SavedLayout, ADamagedOrUnusableFileGivesOneMessageAndTheUsualWindow)
     EXPECT_EQ(RestoreSavedLayout(*Form, Dir / "none.txt"), "");
 }
 
+// Each entry that no longer fits the window is left out with one message
+// naming its line; the rest of the layout is applied.
+TEST_F(SavedLayout, EachEntryThatNoLongerFitsIsLeftOutWithOneMessage)
+{
+    const std::string outBarGroups = "  Groups = <\n"
+                                     "    item\n      Name = 'ZvOutBarGroup1'\n    end\n"
+                                     "    item\n      Name = 'ZvOutBarGroup3'\n";
+    struct Case {
+        const char* Name;
+        std::string Entry;
+        const char* Says;
+    };
+    const std::vector<Case> cases = {
+        {"gone", "object Gone1: TZvSplitterPanel\n  Visible = False\nend\n", "Line 6: the window has no Gone1"},
+        {"other class", "object ZvOutBar1: TZvSplitterPanel\nend\n", "ZvOutBar1 is a TZvOutBar now"},
+        {"no layout", "object Button1: TButton\nend\n", "Button1 keeps no saved layout"},
+        {"container", "object ZvSplitterPanel1: TZvSplitterPanel\n  Visible = False\nend\n", "keeps no saved layout"},
+        {"unknown property", "object FolderListPanel: TZvSplitterPanel\n  Colour = clRed\nend\n", "keeps no Colour"},
+        {"size", "object FolderListPanel: TZvSplitterPanel\n  Size = -5\nend\n", "between 0 and 100000, not -5"},
+        {"kind", "object FolderListPanel: TZvSplitterPanel\n  Visible = 'yes'\nend\n", "True or False"},
+        {"fill size", "object PreviewPanePanel: TZvSplitterPanel\n  Size = 50\nend\n", "not docked to a side"},
+        {"open group", "object ZvOutBar1: TZvOutBar\n  ActiveGroupIndex = 7\nend\n", "between 0 and 1, not 7"},
+        {"no such group", "object ZvGroupBar1: TZvGroupBar\n  Groups = <\n    item\n      Name = 'Nope'\n    end>\nend\n",
+         "ZvGroupBar1 has no group Nope"},
+        {"new page", "object ZvGroupBar1: TZvGroupBar\n  Groups = <\n    item\n      Caption = 'x'\n    end>\nend\n",
+         "makes no new pages"},
+        {"twice", "object ZvOutBar1: TZvOutBar\n" + outBarGroups + "    end\n    item\n      Name = 'ZvOutBarGroup1'\n    end>\nend\n",
+         "listed twice"},
+        {"item", "object ZvOutBar1: TZvOutBar\n" + outBarGroups + "      Items = <\n        item\n          ImageIndex = -2\n        end>\n    end>\nend\n",
+         "ImageIndex must be between -1"},
+        {"view style", "object ZvOutBar1: TZvOutBar\n" + outBarGroups + "      ViewStyle = vsHuge\n    end>\nend\n",
+         "'vsHuge' is not a value of ViewStyle"},
+        {"page without list", "object ZvGroupBar1: TZvGroupBar\n  Groups = <\n    item\n      Name = 'ZvOutBarGroup2'\n      Items = <>\n    end>\nend\n",
+         "ZvOutBarGroup2 has no icon list"},
+        {"header panel", "object hpFolderList: TZvHeaderPanel\n  Docked = 1\nend\n", "Docked needs True or False"},
+    };
+    for (const Case& c : cases) {
+        TForm1* form = NewMainForm();
+        const std::string text = "object Layout: TZvPackLayout\n  Format = 1\nobject OutlookBarPanel: TZvSplitterPanel\n"
+                                 "  Size = 120\nend\n" + c.Entry + "end\n";
+        const std::vector<std::string> messages = form->ApplyLayout(text);
+        ASSERT_EQ(messages.size(), 1u) << c.Name << ":\n" << testing::PrintToString(messages);
+        EXPECT_NE(messages[0].find(c.Says), std::string::npos) << c.Name << ": " << messages[0];
+        EXPECT_EQ(messages[0].rfind("Line ", 0), 0u) << c.Name << ": " << messages[0];
+        EXPECT_EQ(form->OutlookBarPanel->Width(), 120) << c.Name << ": the entry that fits is applied";
+        EXPECT_EQ(form->ZvOutBar1->GroupCount(), 2) << c.Name;
+    }
+}
+
 TEST_F(SavedLayout, LivesInTheUsersConfigurationFolder)
 {
     const auto keep = [](const char* name) {
