@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "pack/layout/PackLayout.h"
 #include "pack/outbar/OutBarUnit.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FlagScope.h"
@@ -296,11 +297,31 @@ void TForm1::EnableGradientColorBoxes()
 void TForm1::Addnewgroup1Click(TObject*)
 {
     if (!OutbarPageLive()) return;
-    TZvOutBarGroup* group = ZvOutBar1->AddGroup();
+    GiveGroupImages(ZvOutBar1->AddGroup());
+}
+
+void TForm1::GiveGroupImages(TZvOutBarGroup* group)
+{
     if (TZvVertListView* list = FindVertListView(group)) {
         list->SetLargeImages(LargeImageList);
         list->SetSmallImages(SmallImageList);
     }
+}
+
+std::vector<std::string> TForm1::ApplyLayout(const std::string& text)
+{
+    std::vector<std::string> skipped = RestoreLayout(this, text, [this](TZvOutBarGroup* group) {
+        if (ZvOutBar1 && group->GroupBar() == ZvOutBar1) GiveGroupImages(group);
+    });
+    // The switches follow the panes: their handlers find each pane as it
+    // should be already, and the folder list's, which would also move the
+    // header panel, is held off.
+    const TFlagScope lock(FFolderCheckLock);
+    if (chkOutbar && OutlookBarPanel) chkOutbar->SetChecked(OutlookBarPanel->Visible());
+    if (chkFolderList && FolderListPanel) chkFolderList->SetChecked(FolderListPanel->Visible());
+    if (chkPreviewPane && PreviewPanePanel) chkPreviewPane->SetChecked(PreviewPanePanel->Visible());
+    ZvOutBar1Change(this);
+    return skipped;
 }
 
 void TForm1::DeleteGroup1Click(TObject*)

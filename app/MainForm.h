@@ -20,6 +20,7 @@
 #include "platform/graphics/ImageList.h"
 
 #include <string>
+#include <vector>
 
 // The program's one window, read from the description "TFORM1": a group bar
 // whose pages are "Outbar", "Outbar Controls" and "GroupBar".
@@ -132,6 +133,10 @@ public:
     // The number the next "New Item" shortcut gets.
     int NewItemNumber() const { return FNewItemNumber; }
 
+    // Applies a saved layout (RestoreLayout) and sets the switches and boxes
+    // to what it restored; returns the entries that were left out.
+    std::vector<std::string> ApplyLayout(const std::string& text);
+
     // Handlers of the "Outbar" page, bound by name in the description.
     void Addnewgroup1Click(TObject* sender);
     void DeleteGroup1Click(TObject* sender);
@@ -175,6 +180,8 @@ private:
     template <typename Event, typename... Args>
     void DeclareHandler(const std::string& name, void (TForm1::*handler)(Args...));
     void FormCreate(TObject* sender);
+    // A group added to ZvOutBar1 shows the page's shortcut pictures.
+    void GiveGroupImages(TZvOutBarGroup* group);
     bool OutbarPageLive() const;
     // The list of ZvOutBar1's open group, or null.
     TZvVertListView* ActiveList() const;

@@ -4,7 +4,9 @@
 #include "app/DemoProgram.h"
 #include "app/MainForm.h"
 #include "app/PageRenderer.h"
+#include "app/SavedLayout.h"
 #include "platform/app/Application.h"
+#include "platform/app/MessageBox.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/base/Exception.h"
@@ -26,6 +28,9 @@ struct Options {
     // Print when each step of the start-up was reached and end once the
     // first frame is on the screen (bench/startup_time reads this).
     bool StartupTrace = false;
+    // Start with the layout of the form's description and leave the saved
+    // layout as it is.
+    bool DefaultLayout = false;
 };
 
 // One line a step, the time on the monotonic clock in nanoseconds, which a
@@ -50,9 +55,11 @@ Options ParseOptions(int argc, char** argv)
             options.Headless = true;
         else if (arg == "--startup-trace")
             options.StartupTrace = true;
+        else if (arg == "--default-layout")
+            options.DefaultLayout = true;
         else
             throw Exception("Unknown option '" + std::string(arg) +
-                            "'. Options: --headless, --output-dir DIR, --startup-trace");
+                            "'. Options: --headless, --output-dir DIR, --startup-trace, --default-layout");
     }
     return options;
 }
@@ -94,6 +101,26 @@ void RunProgram(const Options& options, TBackend& display, Work work)
     SetBackend(nullptr);
 }
 
+// The window comes up as the user left it and is saved as the user leaves
+// it. A layout that cannot be used is reported in a message box over the
+// window: the user sees it before anything else, and it says once why the
+// window looks as it does; the program then goes on as usual.
+void RunWithSavedLayout(const Options& options, TApplication& application, TForm1& form)
+{
+    const std::filesystem::path layout = options.DefaultLayout ? std::filesystem::path() : SavedLayoutPath();
+    if (const std::string problem = RestoreSavedLayout(form, layout); !problem.empty()) {
+        form.Show();
+        MessageBox(problem, "Saved layout", MB_OK | MB_ICONWARNING);
+    }
+    application.Run();
+    if (layout.empty()) return;
+    try {
+        SaveLayoutFile(form, layout);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "zarvo-demo: the layout was not saved: %s\n", e.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +139,9 @@ int main(int argc, char** argv)
             }
             if (display) {
                 TraceStep(options, "display-opened");
-                RunProgram(options, *display, [](TApplication& application, TForm1&) { application.Run(); });
+                RunProgram(options, *display, [&](TApplication& application, TForm1& form) {
+                    RunWithSavedLayout(options, application, form);
+                });
                 return 0;
             }
         }

@@ -11,6 +11,7 @@ include(CMakePackageConfigHelpers)
 # pack's units load cursors and glyphs from them at start-up.
 set(zv_installed_libraries
     zv_resources
+    zv_pack_layout
     zv_pack_outbar
     zv_pack_outpanel
     zv_backend

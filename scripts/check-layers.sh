@@ -9,7 +9,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 LAYERS=(
   platform/base platform/graphics platform/core platform/controls platform/app platform/backend
-  pack/common pack/outpanel pack/outbar
+  pack/common pack/outpanel pack/outbar pack/layout
   resources app
 )
 TOPS=(platform pack resources app)

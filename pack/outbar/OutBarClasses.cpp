@@ -16,7 +16,6 @@ const std::vector<std::string> kBorderStyleNames = {"bsNone", "bsSingle"};
 
 const std::vector<std::string> kBackgroundModeNames = {"bkmNone",   "bkmGradientHorz", "bkmGradientVert",
                                                        "bkmCenter", "bkmStretch",      "bkmTile"};
-const std::vector<std::string> kViewStyleNames = {"vsIcon", "vsSmallIcon", "vsList", "vsReport"};
 const std::vector<std::string> kSelectionTypeNames = {"stStandard", "stExpanded"};
 
 void DescribeListViews(const std::function<TColor(const std::string&)>& colorFromName,
@@ -53,7 +52,7 @@ void DescribeListViews(const std::function<TColor(const std::string&)>& colorFro
                               stStandard)
         .Reference<TImageList>("SmallImages", &TList::OwnSmallImages, &TList::SetOwnSmallImages)
         .Boolean("SunkSelected", &TList::SunkSelected, &TList::SetSunkSelected, false)
-        .Enum<TViewStyle>("ViewStyle", &TList::ViewStyle, &TList::SetViewStyle, kViewStyleNames, vsIcon)
+        .Enum<TViewStyle>("ViewStyle", &TList::ViewStyle, &TList::SetViewStyle, ViewStyleNames(), vsIcon)
         .Event("OnButtonClick", &TList::OnButtonClick)
         .Event("OnChange", &TList::OnChange)
         .Event("OnChanging", &TList::OnChanging)
@@ -112,6 +111,12 @@ void DescribeListViews(const std::function<TColor(const std::string&)>& colorFro
 }
 
 }  // namespace
+
+const std::vector<std::string>& ViewStyleNames()
+{
+    static const std::vector<std::string> names = {"vsIcon", "vsSmallIcon", "vsList", "vsReport"};
+    return names;
+}
 
 void RegisterOutBarClasses()
 {

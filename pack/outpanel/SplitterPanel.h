@@ -70,6 +70,9 @@ public:
     void GetPanes(TCustomZvSplitterPanel*& docked, TCustomZvSplitterPanel*& fill);
     TCustomZvSplitterPanel* DockedPane() const { return FDockedPane; }
     TCustomZvSplitterPanel* FillPane() const { return FFillPane; }
+    // The size along its container's axis this pane had when the other pane
+    // was last hidden: it takes that size again when the other one shows.
+    int SizeBeforeOtherHid() const { return FSavedSize; }
 
     bool SplitterShown() const { return FSplitterShown; }
     // The bar along the docked pane's inner edge.

@@ -33,6 +33,9 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+# The program reads and saves its layout in the configuration folder: the
+# test starts from the form's own layout and leaves the user's alone.
+export XDG_CONFIG_HOME="$work/config"
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 # Up to 10 s for the window to be on the screen. A window found while the

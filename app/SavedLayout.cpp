@@ -1,0 +1,68 @@
+#include "app/SavedLayout.h"
+
+#include "app/MainForm.h"
+#include "pack/layout/PackLayout.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Exception.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A layout is a few kilobytes; anything far larger is not one, and is not
+// read into memory.
+constexpr std::uintmax_t kLargestLayout = 4 * 1024 * 1024;
+
+std::string ReadLayoutText(const fs::path& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) throw Exception("The saved layout cannot be read: " + error.message() + ".");
+    if (size > kLargestLayout) throw Exception("The file is far too large to be a saved layout.");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw Exception("The saved layout cannot be read.");
+    return text.str();
+}
+
+}  // namespace
+
+fs::path SavedLayoutPath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && fs::path(config).is_absolute()) return fs::path(config) / "zarvo" / "layout.txt";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".config" / "zarvo" / "layout.txt";
+    return {};
+}
+
+std::string RestoreSavedLayout(TForm1& form, const fs::path& file)
+{
+    std::error_code error;
+    if (file.empty() || !fs::exists(file, error)) return {};
+    std::vector<std::string> skipped;
+    try {
+        skipped = form.ApplyLayout(ReadLayoutText(file));
+    } catch (const Exception& e) {
+        return file.string() + ": " + e.Message() + " The window starts with its usual layout.";
+    }
+    if (skipped.empty()) return {};
+    std::string text = "Parts of the saved layout " + file.string() + " no longer fit the window and were left out:";
+    for (const std::string& line : skipped) text += "\n" + line;
+    return text;
+}
+
+void SaveLayoutFile(TForm1& form, const fs::path& file)
+{
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error) throw Exception("Cannot make the folder " + file.parent_path().string() + ": " + error.message());
+    WriteFileAtomically(file.string(), SaveLayout(&form));
+}

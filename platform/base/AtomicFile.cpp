@@ -1,0 +1,101 @@
+#include "platform/base/AtomicFile.h"
+
+#include "platform/base/Exception.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// Small enough that a test's contents take several pieces, so a write can
+// be cut between them.
+constexpr std::size_t kPieceSize = 4096;
+
+[[noreturn]] void Fail(const std::string& path, const char* what, int error)
+{
+    throw EStreamError("Cannot " + std::string(what) + " " + path + ": " + std::strerror(error));
+}
+
+// The new file until it has been renamed into place: removed when the
+// write does not get that far.
+class TPendingFile {
+public:
+    TPendingFile(const std::string& target, const std::function<void()>& beforeStep) : FTarget(target)
+    {
+        const std::string pattern = target + ".XXXXXX";
+        FName.assign(pattern.begin(), pattern.end());
+        FName.push_back('\0');
+        beforeStep();
+        FDescriptor = mkstemp(FName.data());
+        if (FDescriptor < 0) Fail(target, "create a new file beside", errno);
+    }
+    ~TPendingFile()
+    {
+        if (FDescriptor >= 0) close(FDescriptor);
+        if (!FRenamed) unlink(FName.data());
+    }
+    TPendingFile(const TPendingFile&) = delete;
+    TPendingFile& operator=(const TPendingFile&) = delete;
+
+    void Write(const std::string& contents, const std::function<void()>& beforeStep)
+    {
+        std::size_t done = 0;
+        while (done < contents.size()) {
+            beforeStep();
+            const std::size_t piece = std::min(kPieceSize, contents.size() - done);
+            const ssize_t written = write(FDescriptor, contents.data() + done, piece);
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) Fail(FTarget, "write", errno);
+            done += static_cast<std::size_t>(written);
+        }
+        beforeStep();
+        if (fsync(FDescriptor) != 0) Fail(FTarget, "flush", errno);
+        const int descriptor = FDescriptor;
+        FDescriptor = -1;
+        if (close(descriptor) != 0) Fail(FTarget, "close", errno);
+    }
+
+    void RenameOverTarget(const std::function<void()>& beforeStep)
+    {
+        beforeStep();
+        if (rename(FName.data(), FTarget.c_str()) != 0) Fail(FTarget, "replace", errno);
+        FRenamed = true;
+    }
+
+private:
+    std::string FTarget;
+    std::vector<char> FName;
+    int FDescriptor = -1;
+    bool FRenamed = false;
+};
+
+// Some file systems cannot flush a folder; the file is in place by then
+// and only the durability of the rename is at stake, so that is no error.
+void FlushFolderOf(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, const std::string& contents,
+                         const std::function<void()>& beforeStep)
+{
+    const std::function<void()> step = beforeStep ? beforeStep : [] {};
+    TPendingFile file(path, step);
+    file.Write(contents, step);
+    file.RenameOverTarget(step);
+    step();
+    FlushFolderOf(path);
+}

@@ -1,0 +1,105 @@
+// Replacing a file so that it is whole whenever the program stops.
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtomicFile : public testing::Test {
+protected:
+    AtomicFile()
+    {
+        Dir = fs::temp_directory_path() / ("zv-atomic-file-" + std::to_string(getpid()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        Target = Dir / "layout.txt";
+    }
+    ~AtomicFile() override { fs::remove_all(Dir); }
+
+    std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int FilesInDir() { return static_cast<int>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator())); }
+
+    fs::path Dir;
+    fs::path Target;
+};
+
+// Every step of the write is a point where the program may be killed: a
+// child process writes and kills itself before step `cut`; the file is then
+// the old one until the rename has happened and the new one after, never a
+// mixture, and a later write goes through.
+TEST_F(AtomicFile, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole)
+{
+    const std::string oldText(5000, 'o');
+    std::string newText;
+    for (int i = 0; newText.size() < 10000; ++i) newText += "line " + std::to_string(i) + "\n";
+
+    int steps = 0;
+    WriteFileAtomically((Dir / "count.txt").string(), newText, [&steps] { ++steps; });
+    ASSERT_GE(steps, 6) << "creating, several pieces, the flush, the rename and the folder's flush";
+    fs::remove(Dir / "count.txt");
+
+    bool sawOld = false, sawNew = false;
+    for (int cut = 0; cut <= steps; ++cut) {
+        WriteFileAtomically(Target.string(), oldText);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            WriteFileAtomically(Target.string(), newText, [&] {
+                if (step++ == cut) raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status), cut < steps) << "cut before step " << cut;
+        const std::string now = Read(Target);
+        EXPECT_TRUE(now == oldText || now == newText) << "cut before step " << cut << ": " << now.size() << " bytes";
+        sawOld = sawOld || now == oldText;
+        sawNew = sawNew || now == newText;
+
+        WriteFileAtomically(Target.string(), newText);
+        EXPECT_EQ(Read(Target), newText) << "a write after the cut at step " << cut;
+        for (const auto& entry : fs::directory_iterator(Dir))
+            if (entry.path() != Target) fs::remove(entry.path());
+    }
+    EXPECT_TRUE(sawOld && sawNew);
+}
+
+// A write that fails says why, leaves the old contents and no new file.
+TEST_F(AtomicFile, AFailedWriteRaisesAndLeavesNothingBehind)
+{
+    fs::create_directory(Target);
+    EXPECT_THROW(WriteFileAtomically(Target.string(), "text"), EStreamError);
+    EXPECT_EQ(FilesInDir(), 1);
+    EXPECT_TRUE(fs::is_directory(Target));
+
+    try {
+        WriteFileAtomically((Dir / "missing" / "layout.txt").string(), "text");
+        FAIL() << "no folder to write in";
+    } catch (const EStreamError& e) {
+        EXPECT_NE(e.Message().find("missing"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(FilesInDir(), 1);
+}
+
+}  // namespace
