@@ -77,8 +77,11 @@ void TraceResidentMemory()
         }
 }
 
+// The form is restored to the saved `layout` (none when empty) before its
+// first frame, so that a traced start-up includes it; what could not be
+// restored is passed on to `work`.
 template <typename Work>
-void RunProgram(const Options& options, TBackend& display, Work work)
+void RunProgram(const Options& options, TBackend& display, const std::filesystem::path& layout, Work work)
 {
     SetBackend(&display);
     {
@@ -88,6 +91,7 @@ void RunProgram(const Options& options, TBackend& display, Work work)
         TraceStep(options, "units-started");
         TForm1* form = nullptr;
         application.CreateForm(form);
+        const std::string layoutProblem = RestoreSavedLayout(*form, layout);
         TraceStep(options, "form-created");
         if (options.StartupTrace) {
             form->Show();
@@ -95,7 +99,7 @@ void RunProgram(const Options& options, TBackend& display, Work work)
             TraceStep(options, "first-frame");
             TraceResidentMemory();
         } else {
-            work(application, *form);
+            work(application, *form, layoutProblem);
         }
     }
     SetBackend(nullptr);
@@ -105,12 +109,12 @@ void RunProgram(const Options& options, TBackend& display, Work work)
 // it. A layout that cannot be used is reported in a message box over the
 // window: the user sees it before anything else, and it says once why the
 // window looks as it does; the program then goes on as usual.
-void RunWithSavedLayout(const Options& options, TApplication& application, TForm1& form)
+void RunWithSavedLayout(TApplication& application, TForm1& form, const std::filesystem::path& layout,
+                        const std::string& layoutProblem)
 {
-    const std::filesystem::path layout = options.DefaultLayout ? std::filesystem::path() : SavedLayoutPath();
-    if (const std::string problem = RestoreSavedLayout(form, layout); !problem.empty()) {
+    if (!layoutProblem.empty()) {
         form.Show();
-        MessageBox(problem, "Saved layout", MB_OK | MB_ICONWARNING);
+        MessageBox(layoutProblem, "Saved layout", MB_OK | MB_ICONWARNING);
     }
     application.Run();
     if (layout.empty()) return;
@@ -139,16 +143,19 @@ int main(int argc, char** argv)
             }
             if (display) {
                 TraceStep(options, "display-opened");
-                RunProgram(options, *display, [&](TApplication& application, TForm1& form) {
-                    RunWithSavedLayout(options, application, form);
-                });
+                const std::filesystem::path layout = options.DefaultLayout ? std::filesystem::path() : SavedLayoutPath();
+                RunProgram(options, *display, layout,
+                           [&](TApplication& application, TForm1& form, const std::string& layoutProblem) {
+                               RunWithSavedLayout(application, form, layout, layoutProblem);
+                           });
                 return 0;
             }
         }
         if (!options.Headless && !options.StartupTrace)
             std::printf("No display available: rendering the pages to PNG files instead.\n");
         THeadlessBackend display;
-        RunProgram(options, display, [&](TApplication& application, TForm1& form) {
+        // The pages are rendered as designed, whatever layout was saved.
+        RunProgram(options, display, {}, [&](TApplication& application, TForm1& form, const std::string&) {
             form.Show();
             application.ProcessMessages();
             for (const auto& path : RenderPages(form, options.OutputDir)) std::printf("Rendered %s\n", path.c_str());

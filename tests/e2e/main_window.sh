@@ -36,22 +36,26 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 # The program reads and saves its layout in the configuration folder: the
 # test starts from the form's own layout and leaves the user's alone.
 export XDG_CONFIG_HOME="$work/config"
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-# Up to 10 s for the window to be on the screen. A window found while the
-# display is still setting it up may be gone a moment later, so the search
-# counts only once its geometry can be read.
-geometry=""
-for _ in $(seq 100); do
-  window="$(xdotool search --onlyvisible --name '^Zarvo OutBar demo$' 2>/dev/null | head -1 || true)"
-  if [ -n "$window" ] && geometry="$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then break; fi
+# Starts the program and waits up to 10 s for its window to be on the
+# screen. A window found while the display is still setting it up may be
+# gone a moment later, so the search counts only once its geometry can be
+# read.
+start_program() {
+  "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
   geometry=""
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    echo "FAILED: the program ended before its window opened:"; cat "$work/program.log"; exit 1
-  fi
-  sleep 0.1
-done
-[ -n "$geometry" ] || { echo "FAILED: no window 'Zarvo OutBar demo' after 10 s:"; cat "$work/program.log"; exit 1; }
+  for _ in $(seq 100); do
+    window="$(xdotool search --onlyvisible --name '^Zarvo OutBar demo$' 2>/dev/null | head -1 || true)"
+    if [ -n "$window" ] && geometry="$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then break; fi
+    geometry=""
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      echo "FAILED: the program ended before its window opened:"; cat "$work/program.log"; exit 1
+    fi
+    sleep 0.1
+  done
+  [ -n "$geometry" ] || { echo "FAILED: no window 'Zarvo OutBar demo' after 10 s:"; cat "$work/program.log"; exit 1; }
+}
+start_program
 
 eval "$geometry"  # X, Y, WIDTH, HEIGHT of the client area
 [ "$WIDTH" = 617 ] && [ "$HEIGHT" = 510 ] || { echo "FAILED: client area is ${WIDTH}x${HEIGHT}, not 617x510"; exit 1; }
@@ -223,8 +227,20 @@ wait_for tree_text shown
 if [ -n "${E2E_SCREENSHOT:-}" ]; then
   mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "$E2E_SCREENSHOT"
 fi
+
+# Ended as the desktop ends it, the program saves its layout; started again,
+# it opens on the page it was left on.
+kill -TERM "$program_pid"
+for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && { echo "FAILED: the program did not end on SIGTERM"; exit 1; }
+grep -q "TZvPackLayout" "$XDG_CONFIG_HOME/zarvo/layout.txt" ||
+  { echo "FAILED: no layout saved at exit:"; cat "$work/program.log"; exit 1; }
+start_program
+eval "$geometry"
+wait_for tree_text shown
+
 echo "PASSED: the window opened on Outbar; a shortcut click named it in the title, a drag reordered two"
 echo "shortcuts, a right click opened the menu; on the mail page a shortcut click named it, the preview"
 echo "pane closed and opened, a bar drag resized the panes and Escape"
 echo "cancelled one, the folder list closed, dropped down from the header, closed and docked again;"
-echo "a click on GroupBar showed the expanded tree"
+echo "a click on GroupBar showed the expanded tree; ended, it saved its layout and started again on GroupBar"
