@@ -258,8 +258,14 @@ void TLayoutReader::ApplyGroups(TCustomZvGroupBar* bar, const TDescriptionProper
             if (FGroupCreated) FGroupCreated(group);
             if (bar->IsBeingDestroyed()) return;
         } else {
-            Skip(saved.Line, bar->Name() + " makes no new pages: its pages are the program's own");
-            continue;
+            // The program makes its unnamed pages again at every start, in
+            // the same order: the saved ones are matched in that order.
+            for (int i = 0; i < bar->GroupCount() && !group; ++i)
+                if (bar->Groups(i)->Name().empty() && !isPlaced(bar->Groups(i))) group = bar->Groups(i);
+            if (!group) {
+                Skip(saved.Line, bar->Name() + " makes no new pages: its pages are the program's own");
+                continue;
+            }
         }
         placed.emplace_back(group, &saved);
     }

@@ -253,6 +253,27 @@ TEST_F(SavedLayout, EachEntryThatNoLongerFitsIsLeftOutWithOneMessage)
     }
 }
 
+// Pages a program makes in code have no name; made again in the same order
+// at the next start, they take their saved captions and order back.
+TEST_F(SavedLayout, ProgramMadePagesAreMatchedInOrder)
+{
+    const auto addPages = [](TForm1* form) {
+        for (const char* caption : {"Made first", "Made second"}) form->ZvGroupBar1->CreateGroup()->SetCaption(caption);
+    };
+    addPages(Form);
+    const int count = Form->ZvGroupBar1->GroupCount();
+    Form->ZvGroupBar1->Groups(count - 2)->SetCaption("Renamed");
+    Form->ZvGroupBar1->Groups(count - 1)->SetGroupIndex(0);
+    const std::string saved = SaveLayout(Form);
+
+    TForm1* form = NewMainForm();
+    addPages(form);
+    EXPECT_EQ(form->ApplyLayout(saved), Lines{});
+    EXPECT_EQ(form->ZvGroupBar1->Groups(0)->Caption(), "Made second");
+    EXPECT_EQ(form->ZvGroupBar1->Groups(count - 1)->Caption(), "Renamed");
+    EXPECT_EQ(SaveLayout(form), saved);
+}
+
 TEST_F(SavedLayout, LivesInTheUsersConfigurationFolder)
 {
     const auto keep = [](const char* name) {

@@ -10,6 +10,7 @@
 
 #include "app/DemoProgram.h"
 #include "app/MainForm.h"
+#include "pack/layout/PackLayout.h"
 #include "pack/outbar/GroupBar.h"
 #include "pack/outbar/OutBar.h"
 #include "pack/outbar/ScrollButton.h"
@@ -203,6 +204,7 @@ private:
     void ChangeBar(TCustomZvGroupBar* bar);
     void ChangeList(TZvVertListView* list);
     void ChangeOutBar(TZvOutBar* bar);
+    void RestoreLayoutJustSaved();
     void ChangeGroup(TCustomZvGroupBar* bar);
     void OpenDialogForm();
 
@@ -650,7 +652,7 @@ void TSoak::RunCodeAction()
     TCustomZvGroupBar* bar = Pick(bars);
     const int n = bar->GroupCount();
     const bool modalAllowed = static_cast<int>(OpenWindows().size()) < kMaxModalDepth;
-    const int action = Uniform(0, 20);
+    const int action = Uniform(0, 21);
     if (Tracing())
         std::printf("  event %ld at %llu ms: code action %d on %s\n", FEvent, static_cast<unsigned long long>(FClock.Now()),
                     action, DescribeWindow(bar->HandleAllocated() ? bar->Handle() : nullptr).c_str());
@@ -723,6 +725,7 @@ void TSoak::RunCodeAction()
     case 19:
         if (auto* outBar = dynamic_cast<TZvOutBar*>(bar)) ChangeOutBar(outBar);
         break;
+    case 20: RestoreLayoutJustSaved(); break;
     default:
         if (Chance(0.5))
             FForm.Memo1->SetText(Chance(0.5) ? "" : "Typed by the program.\nSecond line.");
@@ -730,6 +733,19 @@ void TSoak::RunCodeAction()
             FForm.TreeView1->FullExpand();
         break;
     }
+}
+
+// Whatever state the run has reached, its saved layout restores without a
+// complaint and saves the same again.
+void TSoak::RestoreLayoutJustSaved()
+{
+    const std::string saved = SaveLayout(&FForm);
+    const std::vector<std::string> skipped = FForm.ApplyLayout(saved);
+    TViolations found;
+    if (!skipped.empty()) found.push_back({"layout round trip", "restoring what was just saved left out: " + skipped.front()});
+    if (const std::string again = SaveLayout(&FForm); again != saved)
+        found.push_back({"layout round trip", "the layout saved after a restore differs:\n" + saved + "\n---\n" + again});
+    Record(found);
 }
 
 void TSoak::ChangeGroup(TCustomZvGroupBar* bar)
