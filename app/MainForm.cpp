@@ -8,6 +8,7 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/core/FormReader.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
@@ -20,6 +21,24 @@ const char* const kWebHost = "www.example.org";
 const char* const kMailAddress = "info@example.org";
 
 const char* const kShortcutCaptions[] = {"Outlook", "Text", "Send", "Address Book", "Attach", "Mail", "Copy", "Note"};
+
+// The mail folder pictures files dropped on the mail page get, by file kind:
+// a folder the inbox, a picture the note, a document the journal, a program
+// the tasks, an archive the outbox, anything else the drafts.
+constexpr std::array<int, kFileKindCount> kMailFileImages{1, 6, 5, 4, 10, 8};
+
+// Files dragged from the file manager onto the bar's lists become shortcuts.
+void AcceptFilesOnLists(TZvOutBar* bar, const std::array<int, kFileKindCount>* images = nullptr)
+{
+    for (int i = 0; i < bar->GroupCount(); ++i) {
+        TZvVertListView* list = FindVertListView(bar->Groups(i));
+        if (!list) continue;
+        list->SetAcceptFiles(true);
+        if (!images) continue;
+        for (int kind = 0; kind < kFileKindCount; ++kind)
+            list->SetFileKindImageIndex(static_cast<TFileKind>(kind), (*images)[static_cast<std::size_t>(kind)]);
+    }
+}
 
 const char* const kGroupBarInfo =
     "You can put any control inside the TZvGroupBar. And not only one control - you may put as many controls as you "
@@ -248,6 +267,8 @@ void TForm1::FormCreate(TObject*)
     addShortcuts(ZvOutBar1->Groups(0), 5, 7);
     LargeImageList->ResourceLoad(TResourceType::Bitmap, "BITMAP2", clFuchsia);
     SmallImageList->ResourceLoad(TResourceType::Bitmap, "BITMAP1", clFuchsia);
+    AcceptFilesOnLists(ZvOutBar1);
+    AcceptFilesOnLists(ZvOutBar, &kMailFileImages);
     TreeView1->FullExpand();
     ZvGroupBar1->SetActiveGroupIndex(0);
     Memo1->SetText(kGroupBarInfo);
@@ -305,6 +326,7 @@ void TForm1::GiveGroupImages(TZvOutBarGroup* group)
     if (TZvVertListView* list = FindVertListView(group)) {
         list->SetLargeImages(LargeImageList);
         list->SetSmallImages(SmallImageList);
+        list->SetAcceptFiles(true);
     }
 }
 

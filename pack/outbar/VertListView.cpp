@@ -3,6 +3,7 @@
 #include "pack/outbar/OutBarStrings.h"
 #include "pack/outbar/OutBarUnit.h"
 #include "pack/outbar/ScrollButton.h"
+#include "platform/app/FileShortcut.h"
 #include "platform/app/Shell.h"
 #include "platform/app/Timer.h"
 #include "platform/base/Exception.h"
@@ -1349,6 +1350,87 @@ int TZvVertListView::DropIndexAt(int x, int y)
     if (below > 0 && y < ItemRect(Items()[below - 1], drBounds).Bottom) return -1;
     if (below < count) return below;
     return IsItemVisible(Items()[count - 1], false) ? count : -1;
+}
+
+int TZvVertListView::FileDropIndexAt(int x, int y)
+{
+    const int place = DropIndexAt(x, y);
+    if (place >= 0 || !ClientRect().Contains({x, y})) return place;
+    const int count = Items().Count();
+    const int below = FirstItemWhere([&](int index) { return ItemRect(Items()[index], drBounds).Top > y; });
+    // Under a last item that is not fully shown: after it.
+    const TRect on = ItemRect(Items()[below - 1], drBounds);
+    if (below == count && y >= on.Bottom) return count;
+    return y < (on.Top + on.Bottom) / 2 ? below - 1 : below;
+}
+
+// ---- Files dropped from the desktop ---------------------------------------
+
+int TZvVertListView::FileKindImageIndex(TFileKind kind) const
+{
+    if (kind >= kFileKindCount) throw Exception("There is no file kind " + std::to_string(kind));
+    return FFileKindImages[kind];
+}
+
+void TZvVertListView::SetFileKindImageIndex(TFileKind kind, int index)
+{
+    if (kind >= kFileKindCount) throw Exception("There is no file kind " + std::to_string(kind));
+    if (index < -1) throw Exception("An image index of " + std::to_string(index) + " is none: -1 shows no image");
+    FFileKindImages[kind] = index;
+}
+
+void TZvVertListView::DropFiles(const std::vector<std::string>& files, int x, int y)
+{
+    const TDispatchGuard guard(this);
+    std::vector<TFileShortcut> shortcuts;
+    std::string refused;
+    for (const std::string& file : files) {
+        try {
+            shortcuts.push_back(FileShortcut(file));
+        } catch (const Exception& error) {
+            refused += (refused.empty() ? "" : "\n") + std::string(error.what());
+        }
+    }
+    const int place = FileDropIndexAt(x, y);
+    if (place >= 0) InsertFileShortcuts(shortcuts, place);
+    if (IsBeingDestroyed()) return;
+    TCustomZvListViewEx::DropFiles(files, x, y);
+    if (!refused.empty()) throw Exception(refused);
+}
+
+void TZvVertListView::InsertFileShortcuts(const std::vector<TFileShortcut>& shortcuts, int place)
+{
+    if (shortcuts.empty()) return;
+    TListItems& items = Items();
+    TImageList* images = ViewImages();
+    const int imageCount = images ? images->Count() : 0;
+    // Handlers the insertion runs (OnInsert, OnChange) may delete items or
+    // free the list: each new item is watched, the place kept in range.
+    std::optional<TItemWatch> added;
+    items.BeginUpdate();
+    try {
+        for (const TFileShortcut& shortcut : shortcuts) {
+            {
+                const TCountScope internal(FInternalChange);
+                added.emplace(this, items.Insert(std::clamp(place++, 0, items.Count())));
+            }
+            auto* item = dynamic_cast<TZvVertListItem*>(added->Item());
+            if (IsBeingDestroyed() || !item) break;
+            item->SetCommand(shortcut.Command);
+            const int image = FFileKindImages[shortcut.Kind];
+            item->SetImageIndex(image < imageCount ? image : 0);
+            if (IsBeingDestroyed() || !added->Item()) break;
+            item->SetCaption(shortcut.Caption);
+            if (IsBeingDestroyed()) break;
+        }
+    } catch (...) {
+        items.EndUpdate();
+        throw;
+    }
+    items.EndUpdate();
+    if (IsBeingDestroyed()) return;
+    ArrangeItems();
+    if (added && added->Item()) added->Item()->MakeVisible(false);
 }
 
 void TZvVertListView::PaintAfterItems()

@@ -2,10 +2,12 @@
 
 #include "pack/common/Version.h"
 #include "pack/outbar/ListViewEx.h"
+#include "platform/app/FileKind.h"
 #include "platform/controls/WheelAccumulator.h"
 #include "platform/core/Cursor.h"
 #include "platform/core/Window.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 class TPopupMenu;
 class TTimer;
 class TZvScrollButton;
+struct TFileShortcut;
 
 // An item of the vertical list: what clicking it runs.
 class TZvVertListItem : public TListItem {
@@ -119,6 +122,20 @@ public:
     // first item whose top lies below the point, or after the last one
     // while that is fully shown; -1 over an item or outside.
     int DropIndexAt(int x, int y);
+    // The place files dropped from the desktop at a client point take: the
+    // marker's place, and on an item the gap nearer to the point, since
+    // the desktop's drag shows no marker to aim with; -1 outside.
+    int FileDropIndexAt(int x, int y);
+
+    // With AcceptFiles, files dropped from the desktop become items that
+    // open them (caption: the file's name; Command: its path). Each kind of
+    // file gets the image at this index (-1: none); an index the shown
+    // images lack gives image 0. The defaults suit the demo's shortcut
+    // pictures: a folder the address book, a picture the note, a document
+    // the text page, a program the mail client, an archive the paper clip,
+    // anything else the copy.
+    int FileKindImageIndex(TFileKind kind) const;
+    void SetFileKindImageIndex(TFileKind kind, int index);
 
     // Scrolling by one slot, as the arrow buttons do; up stops at the origin.
     void ScrollDownStep();
@@ -165,6 +182,10 @@ protected:
     void DragDrop(TObject* source, int x, int y) override;
     // Moves or copies the dragged item into a target icon list.
     void DoEndDrag(TObject* target, int x, int y) override;
+    // The files become items at FileDropIndexAt in their order, then
+    // OnDropFiles runs; a file that cannot become one is named in an
+    // Exception once the others are in.
+    void DropFiles(const std::vector<std::string>& files, int x, int y) override;
     void PaintAfterItems() override;
 
 private:
@@ -260,6 +281,7 @@ private:
     void WatchKeyboard();
     static void StopWatchingKeyboard();
     static void CopyItem(TListItem* to, TListItem* from);
+    void InsertFileShortcuts(const std::vector<TFileShortcut>& shortcuts, int place);
 
     // The drop place marker, the target's side.
     void DrawDragPlace(bool erase);
@@ -323,6 +345,7 @@ private:
     int FDragPlaceIndex = -1;
     int FLastDropIndex = -1;
     int FDropPlace = -1;  // the target's place, read as the drop comes
+    std::array<int, kFileKindCount> FFileKindImages{3, 7, 1, 0, 4, 6};
 
     std::vector<TListItem**> FWatchedItems;
 

@@ -96,3 +96,12 @@ void THeadlessBackend::Char(char32_t character)
     e.Character = character;
     Post(e);
 }
+
+void THeadlessBackend::DropFiles(TPoint screen, std::vector<std::string> files)
+{
+    TInputEvent e;
+    e.Type = TInputEvent::DropFiles;
+    e.Position = screen;
+    e.Files = std::move(files);
+    Post(e);
+}

@@ -32,6 +32,8 @@ public:
     void KeyDown(std::uint16_t key);
     void KeyUp(std::uint16_t key);
     void Char(char32_t character);
+    // Files dragged in from the desktop and let go at a screen point.
+    void DropFiles(TPoint screen, std::vector<std::string> files);
     bool HasPendingInput() const { return !FQueue.empty(); }
 
     // Called when a loop would wait with no input queued and no timer

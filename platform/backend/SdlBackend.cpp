@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -222,6 +223,7 @@ TSdlBackend::TSdlBackend()
         Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     gBackendOpen = true;
     Sdl().StartTextInput();
+    Sdl().EventState(SDL_DROPFILE, SDL_ENABLE);
     FPreviousClipboard = SetClipboardProvider(&FClipboard);
 }
 
@@ -524,6 +526,10 @@ void TSdlBackend::Translate(const SDL_Event& event, const TDeliver& deliver)
     case SDL_KEYUP: TranslateKey(event, deliver); break;
     case SDL_TEXTINPUT: TranslateText(event, deliver); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(event, deliver); break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: TranslateDrop(event, deliver); break;
     case SDL_QUIT: deliver(InputEvent(TInputEvent::Quit)); break;
     default: break;
     }
@@ -553,6 +559,36 @@ void TSdlBackend::TranslateText(const SDL_Event& event, const TDeliver& deliver)
         input.Character = NextCodePoint(text, pos);
         deliver(input);
     }
+}
+
+// A drop from the desktop comes as one event per file between a begin and a
+// complete (libraries before 2.0.5 send the files alone). The files go on
+// together; SDL tells no drop position, so the pointer's place is taken.
+void TSdlBackend::TranslateDrop(const SDL_Event& event, const TDeliver& deliver)
+{
+    switch (event.type) {
+    case SDL_DROPBEGIN: FDroppedFiles.emplace(); return;
+    case SDL_DROPCOMPLETE:
+        if (FDroppedFiles && !FDroppedFiles->empty()) DeliverDrop(std::move(*FDroppedFiles), deliver);
+        FDroppedFiles.reset();
+        return;
+    default: break;
+    }
+    // The string of a file or text drop is ours to free, whatever comes of it.
+    const std::unique_ptr<char, void (*)(void*)> owned(event.drop.file, Sdl().free);
+    if (event.type != SDL_DROPFILE || !owned) return;
+    if (FDroppedFiles)
+        FDroppedFiles->emplace_back(owned.get());
+    else
+        DeliverDrop({owned.get()}, deliver);
+}
+
+void TSdlBackend::DeliverDrop(std::vector<std::string> files, const TDeliver& deliver)
+{
+    TInputEvent input = InputEvent(TInputEvent::DropFiles);
+    Sdl().GetGlobalMouseState(&input.Position.X, &input.Position.Y);
+    input.Files = std::move(files);
+    deliver(input);
 }
 
 void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& deliver)

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -81,6 +83,8 @@ private:
     void TranslateWindowEvent(const SDL_Event& event, const TDeliver& deliver);
     void TranslateKey(const SDL_Event& event, const TDeliver& deliver);
     void TranslateText(const SDL_Event& event, const TDeliver& deliver);
+    void TranslateDrop(const SDL_Event& event, const TDeliver& deliver);
+    static void DeliverDrop(std::vector<std::string> files, const TDeliver& deliver);
     void FollowDisplay(TWindow* window, TNativeWindow& native, const TDeliver& deliver);
     void DeliverDueDeactivation(const TDeliver& deliver);
 
@@ -100,6 +104,9 @@ private:
     // The window whose place and size the program is taking over from the
     // display; they are not pushed back to it meanwhile.
     TWindow* FFollowing = nullptr;
+    // The files of a desktop drop under way, delivered together when it
+    // completes.
+    std::optional<std::vector<std::string>> FDroppedFiles;
 
     // The desktop's clipboard, in place of the in-memory one while the
     // display is open.

@@ -11,7 +11,8 @@
     X(HideWindow) X(InitSubSystem) X(LockSurface) X(PollEvent) X(PushEvent) X(Quit) X(QuitSubSystem) X(ResetHint)     \
     X(SetClipboardText) X(SetCursor) X(SetError) X(SetHint) X(SetWindowInputFocus) X(SetWindowPosition)              \
     X(SetWindowSize) X(SetWindowTitle) X(ShowCursor) X(ShowWindow) X(StartTextInput) X(StopTextInput)                \
-    X(UnlockSurface) X(UpdateWindowSurfaceRects) X(WaitEvent) X(WaitEventTimeout) X(free)
+    X(UnlockSurface) X(UpdateWindowSurfaceRects) X(WaitEvent) X(WaitEventTimeout) X(free)                           \
+    X(EventState)
 
 // The display library, loaded on first use. A program that never opens a
 // display (a headless run, the tests) never loads it nor the many libraries

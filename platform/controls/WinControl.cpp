@@ -539,6 +539,7 @@ void TWinControl::Dispatch(TMessage& message)
     case WM_KEYUP:
     case WM_SYSKEYUP: WMKey(message); return;
     case WM_CHAR: WMChar(message); return;
+    case WM_DROPFILES: WMDropFiles(message); return;
     case WM_NCDESTROY: WMDestroy(message); return;
     case CM_SHOWINGCHANGED: CMShowingChanged(message); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(message); return;
@@ -556,6 +557,24 @@ void TWinControl::Dispatch(TMessage& message)
         return;
     default: TControl::Dispatch(message);
     }
+}
+
+void TWinControl::WMDropFiles(TMessage& message)
+{
+    if (!FAcceptFiles || !Enabled()) {
+        TControl::Dispatch(message);
+        return;
+    }
+    // Taken even when a handler fails or frees the control: the drop must
+    // not go on to a parent as well.
+    message.Result = 1;
+    const auto& drop = *reinterpret_cast<const TDropFiles*>(message.LParam);
+    DropFiles(drop.Files, drop.Point.X, drop.Point.Y);
+}
+
+void TWinControl::DropFiles(const std::vector<std::string>& files, int x, int y)
+{
+    if (OnDropFiles) OnDropFiles(this, files, x, y);
 }
 
 void TWinControl::DefaultHandler(TMessage& message)

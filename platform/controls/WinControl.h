@@ -3,6 +3,7 @@
 #include "platform/controls/Control.h"
 #include "platform/core/Window.h"
 
+#include <string>
 #include <vector>
 
 // What CreateParams fills in for CreateWnd.
@@ -14,6 +15,8 @@ struct TCreateParams {
     int X = 0, Y = 0, Width = 0, Height = 0;
     HWND WndParent = nullptr;
 };
+
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<std::string>& Files, int X, int Y)>;
 
 // A control with a window of its own: it can hold children, take the
 // keyboard focus and receive input directly. Its window is created only when
@@ -82,11 +85,18 @@ public:
     void Dispatch(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
 
+    // Whether files dragged in from the desktop may be let go on the
+    // control; a control that does not take them leaves them to its parent.
+    bool AcceptFiles() const { return FAcceptFiles; }
+    void SetAcceptFiles(bool value) { FAcceptFiles = value; }
+
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
+    // Files were let go at a client point of a control that accepts them.
+    TDropFilesEvent OnDropFiles;
 
     void Loaded() override;
     // Writes the child controls that `root` owns, in child order.
@@ -114,6 +124,8 @@ protected:
     virtual void KeyDown(std::uint16_t& key, TShiftState shift);
     virtual void KeyPress(char32_t& key);
     virtual void KeyUp(std::uint16_t& key, TShiftState shift);
+    // Takes files let go at a client point; fires OnDropFiles.
+    virtual void DropFiles(const std::vector<std::string>& files, int x, int y);
     virtual void DoEnter();
     virtual void DoExit();
     // Whether the control handles this key itself instead of the form
@@ -151,6 +163,7 @@ private:
     void WMKillFocus(TMessage& message);
     void WMKey(TMessage& message);
     void WMChar(TMessage& message);
+    void WMDropFiles(TMessage& message);
     // The control no longer has a window (it went, or is left to go).
     void ForgetWindow();
     void WMDestroy(TMessage& message);
@@ -170,5 +183,6 @@ private:
     HWND FHandle = nullptr;
     bool FShowing = false;
     bool FTabStop = false;
+    bool FAcceptFiles = false;
     int FAlignLevel = 0;
 };

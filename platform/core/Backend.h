@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TWindow;
 struct TCursorImage;
@@ -14,7 +15,7 @@ struct TCursorImage;
 // resized by the user. Positions are screen coordinates.
 struct TInputEvent {
     enum Kind { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, AppActivate, AppDeactivate,
-                Close, Resize, Move, Expose, Quit };
+                Close, Resize, Move, Expose, Quit, DropFiles };
     Kind Type = MouseMove;
     TPoint Position;                // mouse events
     TMouseButton Button = mbLeft;   // MouseDown, MouseUp
@@ -24,6 +25,7 @@ struct TInputEvent {
     TWindow* Window = nullptr;      // Close, Resize, Expose, AppActivate: the top-level window concerned
     TSize Size;                     // Resize: the new client size
                                     // Move: Position is the new client origin on the screen
+    std::vector<std::string> Files; // DropFiles: the paths, let go at Position
 };
 
 // The display the windows appear on: the headless one of the tests and

@@ -197,6 +197,19 @@ void Char(char32_t character)
     if (target) SendMessage(target, State().KeyDown[VK_MENU] ? WM_SYSCHAR : WM_CHAR, static_cast<std::intptr_t>(character));
 }
 
+// The deepest window under the point is asked first, then its parents, until
+// one takes the files: a list's page or a child of the list hands the drop
+// to the list.
+void DropFiles(TPoint screen, const std::vector<std::string>& files)
+{
+    State().Cursor = screen;
+    for (HWND window = WindowFromPoint(screen); window; window = GetParent(window)) {
+        TDropFiles drop{ScreenToClient(window, screen), files};
+        if (SendMessage(window, WM_DROPFILES, 0, reinterpret_cast<std::intptr_t>(&drop)) != 0) return;
+        if (!IsWindow(window)) return;
+    }
+}
+
 void AppActivation(bool active)
 {
     if (State().AppActive == active) return;
@@ -386,6 +399,7 @@ void Deliver(const TInputEvent& event)
     case TInputEvent::Expose:
         if (IsWindow(event.Window)) InvalidateRect(event.Window, nullptr, true);
         break;
+    case TInputEvent::DropFiles: DropFiles(event.Position, event.Files); break;
     case TInputEvent::Quit: break;
     }
 }

@@ -11,8 +11,10 @@
 // Input arrives from the backend as TInputEvent and is turned into window
 // messages: a mouse event goes to the window that holds the capture, else
 // to the deepest visible and enabled window under the pointer; key events go
-// to the focused window. Before that, mouse hooks see every left and right
-// button press and keyboard hooks see every key, and may consume it.
+// to the focused window; files dropped from the desktop go to the window
+// under the point that takes them (WM_DROPFILES). Before that, mouse hooks
+// see every left and right button press and keyboard hooks see every key,
+// and may consume it.
 
 HWND SetCapture(HWND window);
 // Ends the capture; the window that had it gets WM_CAPTURECHANGED.

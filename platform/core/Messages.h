@@ -3,6 +3,8 @@
 #include "platform/base/Types.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // A message sent to a window or control: what happened (Msg), two
 // parameters whose meaning depends on the message, and the answer.
@@ -31,7 +33,16 @@ enum : std::uint32_t {
     WM_MOUSEFIRST = 0x0200, WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206,
     WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208, WM_MBUTTONDBLCLK = 0x0209, WM_MOUSEWHEEL = 0x020A,
-    WM_MOUSELAST = 0x020A, WM_CAPTURECHANGED = 0x0215, WM_MOUSELEAVE = 0x02A3, WM_USER = 0x0400
+    WM_MOUSELAST = 0x020A, WM_CAPTURECHANGED = 0x0215, WM_DROPFILES = 0x0233, WM_MOUSELEAVE = 0x02A3,
+    WM_USER = 0x0400
+};
+
+// What WM_DROPFILES points to (LParam): files dragged in from the desktop
+// and let go at a client point of the window. A window that takes them
+// answers non-zero; otherwise its parent is asked next.
+struct TDropFiles {
+    TPoint Point;
+    std::vector<std::string> Files;  // paths as the desktop gave them
 };
 
 // Notifications of the control layer itself, sent between controls.

@@ -19,6 +19,7 @@
 #include "tests/controls/EditingFixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -248,6 +249,17 @@ public:
         Move({from.X, from.Y + 10});
         Move(to);
         Up(to);
+    }
+
+    // The desktop drops two files on the gap above shortcut 1.
+    void DropFilesOnShortcutList()
+    {
+        TZvVertListView* list = ShortcutList();
+        const TPoint at = list->ClientToScreen({50, list->Items()[1]->DisplayRect(drBounds).Top - 3});
+        const std::string file = testing::TempDir() + "zv-lifetime-drop.txt";
+        std::ofstream(file) << "dropped\n";
+        Display().DropFiles(at, {file, testing::TempDir()});
+        Settle();
     }
 
     void OpenMailPage()
@@ -687,6 +699,20 @@ const std::vector<Event>& Events()
              t.Up({from.X, from.Y + 10});
          },
          kShortcutVictims},
+        {"ShortcutFileDrop", "drop two files from the desktop on the shortcut list; its OnDropFiles frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnDropFiles = [&t](TObject*, const std::vector<std::string>&, int, int) {
+                 t.FreeVictim();
+             };
+             t.DropFilesOnShortcutList();
+         },
+         kOutBarVictims},
+        {"ShortcutFileDropInsert", "drop two files on the shortcut list; OnInsert of the first new item frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnInsert = [&t](TObject*, TListItem*) { t.FreeVictim(); };
+             t.DropFilesOnShortcutList();
+         },
+         kOutBarVictims},
         {"OutBarButtonClick", "click a shortcut of the out bar on the 'Outbar' page; the bar's OnButtonClick frees",
          [](Lifetime& t) {
              t.ShortcutBar()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };

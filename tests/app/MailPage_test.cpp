@@ -8,6 +8,8 @@
 #include "tests/controls/EditingFixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,23 @@ TEST_F(MailPage, AClickedShortcutNamesItselfAndSelectsItsFolder)
     // The header shows the shortcut's picture at its right end.
     EXPECT_EQ(Form->ZvOutHeader->RightButton().ImageIndex(), 1);
     EXPECT_EQ(Form->ZvOutHeader->RightButton().GetImageSize(), (TSize{16, 16}));
+}
+
+TEST_F(MailPage, DroppedFilesGetMailFolderPictures)
+{
+    Open();
+    TZvVertListView* list = Form->ZvOutBar->ActiveListView();
+    ASSERT_TRUE(list);
+    const int count = list->Items().Count();
+    // A folder gets the inbox, a document the journal.
+    const std::string document = testing::TempDir() + "zv-mail-drop.txt";
+    std::ofstream(document) << "a letter\n";
+    Display().DropFiles(list->ClientToScreen({40, 2}), {testing::TempDir(), document});
+    Settle();
+    ASSERT_EQ(list->Items().Count(), count + 2);
+    EXPECT_EQ(list->Items()[0]->ImageIndex(), 1);
+    EXPECT_EQ(list->Items()[1]->ImageIndex(), 5);
+    std::remove(document.c_str());
 }
 
 TEST_F(MailPage, AChosenFolderSelectsItsShortcut)

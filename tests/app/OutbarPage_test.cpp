@@ -391,6 +391,45 @@ TEST_F(OutbarPage, AClickedShortcutNamesItselfInTheTitleAndTheLinksOpenThroughTh
     EXPECT_EQ(started[1], (Lines{"xdg-open", "mailto:info@example.org"}));
 }
 
+TEST_F(OutbarPage, FilesDroppedOnAGroupsListBecomeShortcutsThatOpenThem)
+{
+    const fs::path folder = fs::temp_directory_path() / ("zv-outbar-drop-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / "minutes.txt").string();
+    std::ofstream(file) << "minutes\n";
+
+    // Between "Text" and "Send" of the open group: the text page picture.
+    const TPoint gap = Outlook()->ClientToScreen({40, Outlook()->Items()[2]->DisplayRect(drBounds).Top - 3});
+    Display().DropFiles(gap, {file, folder.string()});
+    Settle();
+    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Text", "minutes.txt", folder.filename().string(), "Send",
+                                          "Address Book", "Attach"}));
+    EXPECT_EQ(Outlook()->Items()[2]->ImageIndex(), 1);
+    EXPECT_EQ(Outlook()->Items()[3]->ImageIndex(), 3);
+
+    std::vector<Lines> started;
+    const TProcessLauncher old = SetProcessLauncher([&](const Lines& argv, const std::string&) {
+        started.push_back(argv);
+        return true;
+    });
+    const TPoint minutes = Centre(Outlook()->Items()[2]->DisplayRect(drIcon));
+    Click(Outlook(), minutes.X, minutes.Y);
+    SetProcessLauncher(old);
+    EXPECT_EQ(started, (std::vector<Lines>{{"xdg-open", file}}));
+    EXPECT_EQ(Form->Caption(), "Zarvo Outbar Demo \"minutes.txt\" Clicked");
+
+    // A group added later takes files too.
+    ClickButton(Form->Button1);
+    Enter();
+    OpenGroup(2);
+    TZvVertListView* added = FindVertListView(Bar->Groups(2));
+    ASSERT_TRUE(added);
+    Display().DropFiles(added->ClientToScreen({40, 10}), {file});
+    Settle();
+    EXPECT_EQ(Captions(added), (Lines{"minutes.txt"}));
+    fs::remove_all(folder);
+}
+
 TEST_F(OutbarPage, TheRightClickMenuSwitchesToSmallIcons)
 {
     const TPoint text = Centre(Outlook()->Items()[1]->DisplayRect(drLabel));

@@ -421,6 +421,38 @@ TEST_F(SdlBackendTest, MouseEventsArriveInScreenCoordinates)
     }
 }
 
+TEST_F(SdlBackendTest, DroppedFilesArriveTogetherWhereThePointerIs)
+{
+    HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Settle();
+    // The strings are the display's, freed by the backend.
+    const auto drop = [&](Uint32 type, const char* text = nullptr) {
+        SDL_Event event{};
+        event.type = type;
+        event.drop.windowID = NativeId(window);
+        event.drop.file = text ? SDL_strdup(text) : nullptr;
+        Push(event);
+    };
+    drop(SDL_DROPBEGIN);
+    drop(SDL_DROPFILE, "/home/user/My \"files\"/a.txt");
+    drop(SDL_DROPTEXT, "some dragged text");
+    drop(SDL_DROPFILE, "/tmp/b\xe9.png");
+    drop(SDL_DROPCOMPLETE);
+    // A drop of text alone, and a file from a library that sends no begin.
+    drop(SDL_DROPBEGIN);
+    drop(SDL_DROPTEXT, "text only");
+    drop(SDL_DROPCOMPLETE);
+    drop(SDL_DROPFILE, "/tmp/lone");
+
+    TPoint pointer;
+    SDL_GetGlobalMouseState(&pointer.X, &pointer.Y);
+    const auto events = OfKinds(Poll(), {TInputEvent::DropFiles});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Files, (std::vector<std::string>{"/home/user/My \"files\"/a.txt", "/tmp/b\xe9.png"}));
+    EXPECT_EQ(events[1].Files, (std::vector<std::string>{"/tmp/lone"}));
+    for (const TInputEvent& event : events) EXPECT_EQ(event.Position, pointer);
+}
+
 TEST_F(SdlBackendTest, WheelTurnsBecomeMultiplesOf120AwayFromTheUser)
 {
     HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -18,6 +18,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/HintWindow.h"
 #include "platform/app/MessageBox.h"
+#include "platform/app/Shell.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
@@ -153,11 +154,13 @@ public:
           FStartMemory(startMemory)
     {
         MakePicturesFolder();
+        MakeDropFolder();
     }
     ~TSoak()
     {
         std::error_code ignored;
         std::filesystem::remove_all(FPictures, ignored);
+        std::filesystem::remove_all(FDrops, ignored);
     }
 
     int Run();
@@ -199,6 +202,7 @@ private:
     void KeyEvent();
     void TypeText();
     void WindowEvent();
+    void DropFiles();
     void PostCodeAction();
     void RunCodeAction();
     void ChangeBar(TCustomZvGroupBar* bar);
@@ -218,6 +222,8 @@ private:
     // A folder the open dialog starts in, the same on every machine: a
     // picture and a file that is not one.
     void MakePicturesFolder();
+    // Files of every kind, and one with an odd name, that the desktop drops.
+    void MakeDropFolder();
     void InstallProgramHandlers();
     void CheckSettled(bool inLoop);
     void Record(const TViolations& violations);
@@ -248,6 +254,9 @@ private:
     int FDialogs = 0;
 
     std::filesystem::path FPictures;
+    std::filesystem::path FDrops;
+    std::vector<std::string> FDropFiles;
+    TProcessLauncher FLauncher;
 
     HWND FWindDownWindow = nullptr;
     int FWindDownTries = 0;
@@ -387,7 +396,7 @@ void TSoak::Send(const TInputEvent& e)
     FLastInput = FClock.Now();
     if (!Tracing()) return;
     static const char* const kinds[] = {"move", "down", "up", "wheel", "key down", "key up", "char", "activate",
-                                        "deactivate", "close", "resize", "move window", "expose", "quit"};
+                                        "deactivate", "close", "resize", "move window", "expose", "quit", "drop files"};
     std::printf("  event %ld at %llu ms: %s", FEvent, static_cast<unsigned long long>(FClock.Now()), kinds[e.Type]);
     switch (e.Type) {
     case TInputEvent::MouseMove:
@@ -403,6 +412,7 @@ void TSoak::Send(const TInputEvent& e)
     case TInputEvent::Char: std::printf(" U+%04X", static_cast<unsigned>(e.Character)); break;
     case TInputEvent::Resize: std::printf(" %dx%d", e.Size.cx, e.Size.cy); break;
     case TInputEvent::Close: std::printf(" %s", DescribeWindow(e.Window).c_str()); break;
+    case TInputEvent::DropFiles: std::printf(" %zu files (%d,%d)", e.Files.size(), e.Position.X, e.Position.Y); break;
     default: break;
     }
     std::printf("\n");
@@ -554,6 +564,8 @@ bool TSoak::Step(bool inLoop)
         PostCodeAction();
     } else if (kind < 950) {
         WindowEvent();
+    } else if (kind < 960) {
+        DropFiles();
     } else {
         // The pointer leaves the window, or comes back.
         MoveTo(Chance(0.5) ? PointIn({0, 0, 40, 40}) : PickPoint());
@@ -627,6 +639,21 @@ void TSoak::WindowEvent()
         FHeldKeys.clear();
         FDragMoves = 0;
     }
+}
+
+// One or two files from the desktop let go somewhere, mostly on a list; a
+// list that holds its share of shortcuts is spared.
+void TSoak::DropFiles()
+{
+    const TPoint at = Chance(0.7) ? IconPoint() : PickPoint();
+    TControl* under = FindControl(WindowFromPoint(at));
+    while (under && !dynamic_cast<TZvVertListView*>(under)) under = under->Parent();
+    if (auto* list = dynamic_cast<TZvVertListView*>(under); list && list->Items().Count() >= kMaxShortcuts) return;
+    TInputEvent e;
+    e.Type = TInputEvent::DropFiles;
+    e.Position = at;
+    for (int n = Uniform(1, 2); n > 0; --n) e.Files.push_back(Pick(FDropFiles));
+    Send(e);
 }
 
 // --- Code-level actions ------------------------------------------------------
@@ -941,6 +968,17 @@ void TSoak::MakePicturesFolder()
     std::ofstream(FPictures / "notes.bmp") << "This file is not a picture.\n";
 }
 
+void TSoak::MakeDropFolder()
+{
+    FDrops = std::filesystem::temp_directory_path() / ("zv-soak-drops-" + std::to_string(getpid()));
+    std::filesystem::create_directories(FDrops / "Folder");
+    for (const char* name : {"report.txt", "photo.png", "backup.zip", "tool", "say \"hi\"\n.txt"})
+        std::ofstream(FDrops / name) << "dropped\n";
+    std::filesystem::permissions(FDrops / "tool", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    for (const char* name : {"Folder", "report.txt", "photo.png", "backup.zip", "tool", "say \"hi\"\n.txt"})
+        FDropFiles.push_back((FDrops / name).string());
+}
+
 // The program runs with its own handlers. The soak keeps the number of
 // groups in bounds, points the open dialog at a folder of its own, and adds
 // handlers the program leaves out, so message boxes and caption checks take
@@ -957,6 +995,8 @@ void TSoak::InstallProgramHandlers()
             if (list && list->Items().Count() < kMaxShortcuts) program(sender);
         };
     FForm.OpenDialog1->SetInitialDir(FPictures.string());
+    // Shortcuts to dropped files open nothing on the machine the soak runs on.
+    FLauncher = SetProcessLauncher([](const std::vector<std::string>&, const std::string&) { return true; });
     for (TCustomZvGroupBar* bar : Bars())
         bar->OnGroupCaptionChanging = [](TObject*, TZvOutBarGroup*, const std::string& caption, bool& canChange) {
             if (!caption.empty()) return;
@@ -1184,6 +1224,7 @@ int TSoak::Run()
     CheckSettled(false);
     FDisplay.SetIdleHandler(nullptr);
     FApp.UnhookMainWindow(FHook);
+    SetProcessLauncher(FLauncher);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
     PrintSummary(seconds, FStartMemory);
     return FFindings.empty() ? 0 : 1;
