@@ -3,6 +3,7 @@
 #include "pack/outbar/GroupBar.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/AnimationSteps.h"
+#include "platform/core/Motion.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -20,6 +21,13 @@ TRect TGroupSwitchAnimation::MovingArea(const TRect& oldPage, const TRect& newPa
 
 void TGroupSwitchAnimation::Run()
 {
+    // Without motion the switch has no frames: its final layout, which the
+    // bar paints next, is the one picture it shows.
+    if (!MotionEnabled()) {
+        FBar.PlaceGroup(&FNewGroup, FNewPage);
+        FNewGroup.SetVisible(true);
+        return;
+    }
     const TRect m = MovingArea(FOldPage, FNewPage);
     const int mw = m.Width();
     const int mh = m.Height();
