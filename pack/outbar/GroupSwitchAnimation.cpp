@@ -21,13 +21,6 @@ TRect TGroupSwitchAnimation::MovingArea(const TRect& oldPage, const TRect& newPa
 
 void TGroupSwitchAnimation::Run()
 {
-    // Without motion the switch has no frames: its final layout, which the
-    // bar paints next, is the one picture it shows.
-    if (!MotionEnabled()) {
-        FBar.PlaceGroup(&FNewGroup, FNewPage);
-        FNewGroup.SetVisible(true);
-        return;
-    }
     const TRect m = MovingArea(FOldPage, FNewPage);
     const int mw = m.Width();
     const int mh = m.Height();
@@ -54,6 +47,11 @@ void TGroupSwitchAnimation::Run()
     }
     FBar.PlaceGroup(&FNewGroup, FNewPage);
     FBar.PaintBarFrame(m);
+    // Without motion the switch has no frames of its own: its final layout,
+    // which the bar paints next, is the one picture it shows. The page was
+    // still placed and painted as for the frames, so its handlers see the
+    // same events either way.
+    if (!MotionEnabled()) return;
 
     // The frames follow each other with no pause.
     RunAnimationSteps(frequency, 0, [&](int k) {
