@@ -667,7 +667,7 @@ void TSoak::RunCodeAction()
     case 2: bar->HideCaptionEditor(); break;
     case 3:
         if (n > 0) {
-            FClickAtNextPresent = Chance(0.3);
+            if (Chance(0.3)) FClickAtNextPresent = true;
             bar->SetActiveGroupIndex(Uniform(0, n - 1));
         }
         break;
