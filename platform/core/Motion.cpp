@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -94,7 +95,7 @@ std::optional<std::string> HelperOutput(const std::array<const char*, 5>& argv)
     }
 
     std::string output;
-    bool ended = false;
+    bool outputEnded = false;
     const auto deadline = std::chrono::steady_clock::now() + kHelperTimeLimit;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -107,7 +108,7 @@ std::optional<std::string> HelperOutput(const std::array<const char*, 5>& argv)
         const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ended = n == 0;
+            outputEnded = n == 0;
             break;
         }
         output.append(buffer, static_cast<std::size_t>(n));
@@ -118,7 +119,7 @@ std::optional<std::string> HelperOutput(const std::array<const char*, 5>& argv)
     // left of the time to end.
     int status = 0;
     pid_t reaped = waitpid(pid, &status, WNOHANG);
-    while (reaped == 0 && ended && std::chrono::steady_clock::now() < deadline) {
+    while (reaped == 0 && outputEnded && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         reaped = waitpid(pid, &status, WNOHANG);
     }
@@ -126,7 +127,7 @@ std::optional<std::string> HelperOutput(const std::array<const char*, 5>& argv)
         kill(pid, SIGKILL);
         reaped = waitpid(pid, &status, 0);
     }
-    if (!ended || reaped != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (!outputEnded || reaped != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return output;
 }
 

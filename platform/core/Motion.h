@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 // Whether slides (a group switch, a pane sliding open or closed) move

@@ -239,7 +239,6 @@ TEST_F(AnimationStepsMotion, WithMotionOffOnlyTheLastStepIsDrawnAtOnce)
     EXPECT_EQ(run.Presents, 1);
     EXPECT_EQ(Pixel(FForm, 3, 0), 0x0000FF);
     EXPECT_NE(Pixel(FForm, 0, 0), 0x0000FF);
-    SetMotionEnabled(true);
 }
 
 TEST_F(AnimationStepsMotion, WaitingPressKeyOrWheelSkipsToTheLastStep)

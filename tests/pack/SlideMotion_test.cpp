@@ -67,7 +67,6 @@ struct TSlideRun {
 class SlideMotion : public GroupBarFixture {
 protected:
     SlideMotion() { InitializeOutPanelUnit(); }
-    ~SlideMotion() override { SetMotionEnabled(true); }
 
     // Runs `slide` on a fresh form with motion on or off; `input`, if any,
     // is given at the slide's first present: a click (on group 2's button
@@ -159,8 +158,8 @@ protected:
         UnhookWindowsHookEx(mouseHook);
         UnhookWindowsHookEx(keyHook);
 
-        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "") << Name(slide);
         run.Screen = Pixels();
+        EXPECT_EQ(DifferenceFromFullRepaint(FForm), "") << Name(slide);
         run.Places = places();
         delete FForm;
         FForm = nullptr;
