@@ -3,6 +3,7 @@
 #include "pack/outbar/GroupBar.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/AnimationSteps.h"
+#include "platform/core/Motion.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -46,6 +47,11 @@ void TGroupSwitchAnimation::Run()
     }
     FBar.PlaceGroup(&FNewGroup, FNewPage);
     FBar.PaintBarFrame(m);
+    // Without motion the switch has no frames of its own: its final layout,
+    // which the bar paints next, is the one picture it shows. The page was
+    // still placed and painted as for the frames, so its handlers see the
+    // same events either way.
+    if (!MotionEnabled()) return;
 
     // The frames follow each other with no pause.
     RunAnimationSteps(frequency, 0, [&](int k) {

@@ -33,6 +33,14 @@ void THeadlessBackend::PollEvents(const std::function<void(const TInputEvent&)>&
     for (const auto& event : batch) deliver(event);
 }
 
+bool THeadlessBackend::UserInputWaiting()
+{
+    return std::any_of(FQueue.begin(), FQueue.end(), [](const TInputEvent& event) {
+        return event.Type == TInputEvent::MouseDown || event.Type == TInputEvent::KeyDown ||
+               event.Type == TInputEvent::MouseWheel;
+    });
+}
+
 void THeadlessBackend::WaitEvents(int timeoutMs, const std::function<void(const TInputEvent&)>& deliver)
 {
     const bool idleProducedInput = FQueue.empty() && FIdle && FIdle();

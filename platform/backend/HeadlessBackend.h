@@ -23,6 +23,7 @@ public:
     void SetCursor(const TCursorImage* cursor) override { FCursor = cursor; }
     void WaitEvents(int timeoutMs, const std::function<void(const TInputEvent&)>& deliver) override;
     void PollEvents(const std::function<void(const TInputEvent&)>& deliver) override;
+    bool UserInputWaiting() override;
 
     // Input, in screen coordinates.
     void Post(const TInputEvent& event) { FQueue.push_back(event); }

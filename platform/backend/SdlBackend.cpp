@@ -474,6 +474,18 @@ void TSdlBackend::PollEvents(const TDeliver& deliver)
     DeliverDueDeactivation(deliver);
 }
 
+bool TSdlBackend::UserInputWaiting()
+{
+    // The display's queue is filled only when pumped; peeking leaves the
+    // events where they are for the next poll.
+    Sdl().PumpEvents();
+    const auto waiting = [](Uint32 first, Uint32 last) {
+        return Sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, first, last) > 0;
+    };
+    return waiting(SDL_KEYDOWN, SDL_KEYDOWN) || waiting(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) ||
+           waiting(SDL_MOUSEWHEEL, SDL_MOUSEWHEEL);
+}
+
 TWindow* TSdlBackend::WindowFromId(std::uint32_t windowId) const
 {
     const auto found = FWindowsById.find(windowId);

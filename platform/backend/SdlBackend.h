@@ -55,6 +55,7 @@ public:
     void SetCursor(const TCursorImage* cursor) override;
     void WaitEvents(int timeoutMs, const std::function<void(const TInputEvent&)>& deliver) override;
     void PollEvents(const std::function<void(const TInputEvent&)>& deliver) override;
+    bool UserInputWaiting() override;
 
     // How long after one of our windows lost the keyboard the program still
     // counts as active, waiting for another of its windows to get it.

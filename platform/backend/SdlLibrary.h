@@ -8,6 +8,7 @@
     X(GetClipboardText) X(GetCurrentVideoDriver) X(GetCursor) X(GetDefaultCursor) X(GetDisplayBounds) X(GetError)      \
     X(GetGlobalMouseState) X(GetHint) X(GetKeyboardFocus) X(GetRGB) X(GetTicks64) X(GetWindowFlags)                   \
     X(GetWindowFromID) X(GetWindowID) X(GetWindowPosition) X(GetWindowSize) X(GetWindowSurface) X(GetWindowTitle)     \
+    X(PeepEvents) X(PumpEvents)                                                                                        \
     X(HideWindow) X(InitSubSystem) X(LockSurface) X(PollEvent) X(PushEvent) X(Quit) X(QuitSubSystem) X(ResetHint)     \
     X(SetClipboardText) X(SetCursor) X(SetError) X(SetHint) X(SetWindowInputFocus) X(SetWindowPosition)              \
     X(SetWindowSize) X(SetWindowTitle) X(ShowCursor) X(ShowWindow) X(StartTextInput) X(StopTextInput)                \

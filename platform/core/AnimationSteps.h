@@ -8,4 +8,9 @@
 // once, with `delay` milliseconds of the program's clock between two steps
 // (none after the last). Under a test's manual clock every pause moves the
 // clock, so each step can be watched at its own time.
+//
+// The last step is always drawn, so what follows sees the animation's end
+// whichever way it went: with motion off (MotionEnabled) it is the only
+// step, without a pause; a press, key or wheel turn waiting between two
+// steps skips to it, so the input is handled once the animation is over.
 void RunAnimationSteps(int count, std::uint32_t delay, const std::function<void(int step)>& step);

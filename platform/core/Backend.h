@@ -50,6 +50,10 @@ public:
     virtual void WaitEvents(int timeoutMs, const std::function<void(const TInputEvent&)>& deliver) = 0;
     // Hands events that are already pending to `deliver` without waiting.
     virtual void PollEvents(const std::function<void(const TInputEvent&)>& deliver) = 0;
+    // Whether the user has pressed a mouse button or a key, or turned the
+    // wheel, and that input waits to be delivered. Releases and typed
+    // characters do not count: they belong to a press already handled.
+    virtual bool UserInputWaiting() = 0;
 };
 
 // The backend in use; windows can exist without one (nothing is shown).

@@ -481,6 +481,59 @@ TEST_F(SdlBackendTest, WheelTurnsBecomeMultiplesOf120AwayFromTheUser)
     for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].WheelDelta, cases[i].Expected);
 }
 
+TEST_F(SdlBackendTest, WaitingPressesKeysAndWheelTurnsAreSeenAndLeftForThePoll)
+{
+    HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Settle();
+    EXPECT_FALSE(FBackend->UserInputWaiting());
+
+    // What belongs to a press already handled is no new input.
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = NativeId(window);
+    Push(event);
+    event = {};
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.windowID = NativeId(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    Push(event);
+    event = {};
+    event.type = SDL_KEYUP;
+    event.key.keysym.sym = SDLK_a;
+    Push(event);
+    event = {};
+    event.type = SDL_TEXTINPUT;
+    std::strcpy(event.text.text, "a");
+    Push(event);
+    EXPECT_FALSE(FBackend->UserInputWaiting());
+    Poll();
+
+    const struct {
+        Uint32 Type;
+        TInputEvent::Kind Delivered;
+    } cases[] = {{SDL_MOUSEBUTTONDOWN, TInputEvent::MouseDown}, {SDL_KEYDOWN, TInputEvent::KeyDown},
+                 {SDL_MOUSEWHEEL, TInputEvent::MouseWheel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Type);
+        event = {};
+        event.type = c.Type;
+        if (c.Type == SDL_MOUSEBUTTONDOWN) {
+            event.button.windowID = NativeId(window);
+            event.button.button = SDL_BUTTON_LEFT;
+        } else if (c.Type == SDL_KEYDOWN) {
+            event.key.keysym.sym = SDLK_a;
+        } else {
+            event.wheel.windowID = NativeId(window);
+            event.wheel.y = 1;
+        }
+        Push(event);
+        EXPECT_TRUE(FBackend->UserInputWaiting());
+        EXPECT_TRUE(FBackend->UserInputWaiting()) << "asking took the event";
+        EXPECT_EQ(OfKinds(Poll(), {c.Delivered}).size(), 1u);
+        EXPECT_FALSE(FBackend->UserInputWaiting());
+    }
+}
+
 struct TKeyOutcome {
     TInputEvent::Kind Type;
     unsigned Value;  // the virtual key or the character

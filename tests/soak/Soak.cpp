@@ -25,6 +25,7 @@
 #include "platform/controls/Screen.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
+#include "platform/core/Motion.h"
 #include "platform/core/Timers.h"
 #include "tests/soak/Invariants.h"
 
@@ -211,6 +212,7 @@ private:
     void RestoreLayoutJustSaved();
     void ChangeGroup(TCustomZvGroupBar* bar);
     void OpenDialogForm();
+    void ClickDuringPresent();
 
     // --- Time and settling ---------------------------------------------
     void Settle() { FApp.ProcessMessages(); }
@@ -252,6 +254,10 @@ private:
     int FPendingActions = 0;  // code actions posted and not yet run
     int FHook = 0;
     int FDialogs = 0;
+    // The next present posts a click on a group button: input that comes
+    // while a slide is being drawn.
+    bool FClickAtNextPresent = false;
+    long FSlideClicks = 0, FMotionToggles = 0;
 
     std::filesystem::path FPictures;
     std::filesystem::path FDrops;
@@ -527,6 +533,9 @@ bool TSoak::Step(bool inLoop)
             Press(b, p);
             Release(b, p);
         }
+        // Now and then another click comes while what this one set off
+        // is drawn (a group switch or a pane sliding).
+        if (Chance(0.1)) FClickAtNextPresent = true;
     } else if (kind < 450) {
         const TMouseButton b = button();
         if (!FDown[b]) Press(b, PickPoint());
@@ -679,7 +688,7 @@ void TSoak::RunCodeAction()
     TCustomZvGroupBar* bar = Pick(bars);
     const int n = bar->GroupCount();
     const bool modalAllowed = static_cast<int>(OpenWindows().size()) < kMaxModalDepth;
-    const int action = Uniform(0, 21);
+    const int action = Uniform(0, 22);
     if (Tracing())
         std::printf("  event %ld at %llu ms: code action %d on %s\n", FEvent, static_cast<unsigned long long>(FClock.Now()),
                     action, DescribeWindow(bar->HandleAllocated() ? bar->Handle() : nullptr).c_str());
@@ -688,7 +697,10 @@ void TSoak::RunCodeAction()
     case 1: bar->EditActiveGroupCaption(); break;
     case 2: bar->HideCaptionEditor(); break;
     case 3:
-        if (n > 0) bar->SetActiveGroupIndex(Uniform(0, n - 1));
+        if (n > 0) {
+            if (Chance(0.3)) FClickAtNextPresent = true;
+            bar->SetActiveGroupIndex(Uniform(0, n - 1));
+        }
         break;
     case 4:
         if (n < kMaxGroups) Chance(0.5) ? bar->AddGroup() : bar->CreateGroup();
@@ -753,6 +765,12 @@ void TSoak::RunCodeAction()
         if (auto* outBar = dynamic_cast<TZvOutBar*>(bar)) ChangeOutBar(outBar);
         break;
     case 20: RestoreLayoutJustSaved(); break;
+    case 21:
+        // The program's own motion option: slides run through their
+        // frames or show their last one at once.
+        SetMotionEnabled(!MotionEnabled());
+        ++FMotionToggles;
+        break;
     default:
         if (Chance(0.5))
             FForm.Memo1->SetText(Chance(0.5) ? "" : "Typed by the program.\nSecond line.");
@@ -1026,6 +1044,18 @@ void TSoak::InstallProgramHandlers()
     });
 }
 
+// Called from the display's present: a slide presents each of its frames,
+// so the click is queued while it runs and must wait until it is over.
+void TSoak::ClickDuringPresent()
+{
+    if (!FClickAtNextPresent || FDown[mbLeft]) return;
+    FClickAtNextPresent = false;
+    ++FSlideClicks;
+    const TPoint p = ButtonPoint();
+    Press(mbLeft, p);
+    Release(mbLeft, p);
+}
+
 // --- Time and settling -------------------------------------------------------
 
 // Moves the clock on, stopping at each timer when it is due, as a live
@@ -1187,6 +1217,8 @@ void TSoak::PrintSummary(double seconds, const TMemory& start)
     std::printf("  %ld checks (%ld with a full repaint), %ld code actions, %ld waits fed in modal loops, "
                 "%d windows open at most\n",
                 FChecks, FRepaintChecks, FCodeActions, FIdleCalls, FDeepest);
+    std::printf("  motion turned off or on %ld times, %ld clicks given while a frame was presented\n", FMotionToggles,
+                FSlideClicks);
     std::printf("  memory: RSS %ld kB at start, %ld kB with the form shown, %ld kB at end, peak %ld kB\n", start.Rss,
                 FShownMemory.Rss, end.Rss, end.Peak);
     for (const auto& [invariant, finding] : FFindings)
@@ -1203,6 +1235,7 @@ int TSoak::Run()
     FStarted = std::chrono::steady_clock::now();
     InstallProgramHandlers();
     FDisplay.SetIdleHandler([this] { return OnIdle(); });
+    FDisplay.SetPresentHandler([this](TWindow*, const TRect&) { ClickDuringPresent(); });
     FForm.Show();
     Settle();
     MoveTo(ButtonPoint());
@@ -1223,6 +1256,7 @@ int TSoak::Run()
     PassTime(3000);
     CheckSettled(false);
     FDisplay.SetIdleHandler(nullptr);
+    FDisplay.SetPresentHandler(nullptr);
     FApp.UnhookMainWindow(FHook);
     SetProcessLauncher(FLauncher);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
@@ -1254,6 +1288,9 @@ int main(int argc, char** argv)
     SetClock(std::move(clock));
     TScreenDisplay display;
     SetBackend(&display);
+    // The run starts the same on every machine, whatever its desktop says
+    // about motion; the soak then turns it off and on.
+    SetMotionEnabled(true);
     int result = 0;
     try {
         TApplication application;

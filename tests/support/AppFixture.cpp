@@ -5,6 +5,7 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/Input.h"
 #include "platform/core/Keys.h"
+#include "platform/core/Motion.h"
 #include "platform/core/Painting.h"
 #include "platform/graphics/PngWriter.h"
 #include "platform/base/Utf8.h"
@@ -19,6 +20,8 @@ AppFixture::AppFixture()
     FClock = clock.get();
     FPreviousClock = SetClock(std::move(clock));
     WindowInput::Reset();
+    // Slides move in every test, whatever the machine's desktop prefers.
+    SetMotionEnabled(true);
     SetBackend(&FBackend);
     FApplication = std::make_unique<TApplication>();
     FApplication->Initialize();

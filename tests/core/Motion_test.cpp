@@ -1,0 +1,287 @@
+#include "platform/core/AnimationSteps.h"
+#include "platform/core/Motion.h"
+#include "platform/core/Painting.h"
+#include "tests/support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::optional<bool> kUnknown = std::nullopt;
+
+// Sets environment variables for a test and puts them back afterwards.
+class TEnvironmentScope {
+public:
+    ~TEnvironmentScope()
+    {
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+    void Set(const std::string& name, const char* value)
+    {
+        const char* old = std::getenv(name.c_str());
+        FSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+// A configuration folder, a folder of programs standing in for gsettings,
+// and the environment pointed at them.
+class MotionPreferences : public testing::Test {
+protected:
+    MotionPreferences()
+    {
+        char pattern[] = "/tmp/zv-motion-XXXXXX";
+        FRoot = mkdtemp(pattern);
+        fs::create_directories(FRoot / "config");
+        fs::create_directories(FRoot / "bin");
+        Environment.Set("XDG_CONFIG_HOME", (FRoot / "config").c_str());
+        Environment.Set("PATH", (FRoot / "bin").c_str());
+        Environment.Set(MotionPreference::EnvironmentVariable, nullptr);
+    }
+    ~MotionPreferences() override
+    {
+        std::error_code ignored;
+        fs::remove_all(FRoot, ignored);
+    }
+
+    void WriteSettings(const std::string& version, const std::string& text)
+    {
+        fs::create_directories(FRoot / "config" / version);
+        std::ofstream(FRoot / "config" / version / "settings.ini") << text;
+    }
+    // A gsettings that runs `script` (a shell script's body).
+    void FakeGsettings(const std::string& script)
+    {
+        const fs::path program = FRoot / "bin" / "gsettings";
+        std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+        chmod(program.c_str(), 0755);
+    }
+    // Answers `answer` only when asked the right question.
+    void GsettingsAnswers(const std::string& answer)
+    {
+        FakeGsettings("[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] || exit 1\necho " + answer);
+    }
+
+    TEnvironmentScope Environment;
+    fs::path FRoot;
+};
+
+TEST_F(MotionPreferences, EnvironmentValues)
+{
+    const std::pair<const char*, std::optional<bool>> cases[] = {
+        {"1", false}, {"true", false}, {"YES", false}, {" on ", false}, {"0", true}, {"false", true},
+        {"No", true}, {"off", true},   {"", kUnknown}, {"2", kUnknown}, {"reduce", kUnknown}, {nullptr, kUnknown},
+    };
+    for (const auto& [value, motion] : cases)
+        EXPECT_EQ(MotionPreference::FromEnvironmentValue(value), motion) << (value ? value : "(unset)");
+}
+
+TEST_F(MotionPreferences, GtkSettingsText)
+{
+    const std::pair<const char*, std::optional<bool>> cases[] = {
+        {"[Settings]\ngtk-enable-animations=false\n", false},
+        {"[Settings]\r\ngtk-theme-name=Adwaita\r\n  gtk-enable-animations = 0\r\n", false},
+        {"[Settings]\ngtk-enable-animations=true", true},
+        {"[Settings]\ngtk-enable-animations=false\ngtk-enable-animations=1\n", true},  // the last counts
+        {"[Settings]\n# gtk-enable-animations=false\n", kUnknown},
+        {"[Other]\ngtk-enable-animations=false\n[Settings]\n", kUnknown},
+        {"gtk-enable-animations=false\n", kUnknown},  // before any group
+        {"[Settings]\ngtk-enable-animations-extra=false\ngtk-enable-animations=maybe\n", kUnknown},
+        {"", kUnknown},
+    };
+    for (const auto& [text, motion] : cases) EXPECT_EQ(MotionPreference::FromGtkSettings(text), motion) << text;
+}
+
+TEST_F(MotionPreferences, GtkSettingsFiles)
+{
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), kUnknown);
+    WriteSettings("gtk-3.0", "[Settings]\ngtk-enable-animations=false\n");
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), false);
+    WriteSettings("gtk-4.0", "[Settings]\ngtk-theme-name=Adwaita\n");
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), false) << "a gtk-4.0 file without the key decides nothing";
+    WriteSettings("gtk-4.0", "[Settings]\ngtk-enable-animations=true\n");
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), true) << "gtk-4.0 comes first";
+
+    // Without XDG_CONFIG_HOME the files are under ~/.config.
+    fs::create_directories(FRoot / "home" / ".config");
+    fs::rename(FRoot / "config" / "gtk-3.0", FRoot / "home" / ".config" / "gtk-3.0");
+    Environment.Set("XDG_CONFIG_HOME", nullptr);
+    Environment.Set("HOME", (FRoot / "home").c_str());
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), false);
+}
+
+TEST_F(MotionPreferences, Gsettings)
+{
+    EXPECT_EQ(MotionPreference::FromGsettings(), kUnknown) << "no gsettings";
+    GsettingsAnswers("false");
+    EXPECT_EQ(MotionPreference::FromGsettings(), false);
+    GsettingsAnswers("true");
+    EXPECT_EQ(MotionPreference::FromGsettings(), true);
+    FakeGsettings("echo 'No such schema \"org.gnome.desktop.interface\"' >&2\nexit 1");
+    EXPECT_EQ(MotionPreference::FromGsettings(), kUnknown);
+    FakeGsettings("echo false\nexit 3");
+    EXPECT_EQ(MotionPreference::FromGsettings(), kUnknown) << "a failing helper";
+    // One that never answers is given up on.
+    FakeGsettings("exec /bin/sleep 30");
+    EXPECT_EQ(MotionPreference::FromGsettings(), kUnknown);
+}
+
+TEST_F(MotionPreferences, TheFirstPreferenceThatSaysSomethingCounts)
+{
+    struct Case {
+        const char* Variable;
+        const char* Settings;  // gtk-3.0's, or none
+        const char* Gsettings;
+        std::optional<bool> Motion;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, kUnknown},
+        {nullptr, nullptr, "false", false},
+        {nullptr, "[Settings]\ngtk-enable-animations=true\n", "false", true},
+        {"1", "[Settings]\ngtk-enable-animations=true\n", "true", false},
+        {"0", "[Settings]\ngtk-enable-animations=false\n", "false", true},
+        {"perhaps", "[Settings]\ngtk-enable-animations=false\n", "true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Variable ? c.Variable : "-") + " / " + (c.Settings ? c.Settings : "-") + " / " +
+                     (c.Gsettings ? c.Gsettings : "-"));
+        Environment.Set(MotionPreference::EnvironmentVariable, c.Variable);
+        fs::remove_all(FRoot / "config" / "gtk-3.0");
+        if (c.Settings) WriteSettings("gtk-3.0", c.Settings);
+        fs::remove(FRoot / "bin" / "gsettings");
+        if (c.Gsettings) GsettingsAnswers(c.Gsettings);
+        EXPECT_EQ(MotionPreference::Read(), c.Motion);
+    }
+}
+
+TEST_F(MotionPreferences, TheSettingIsReadWhenFirstAskedUnlessAProgramChoseIt)
+{
+    GsettingsAnswers("true");
+    Environment.Set(MotionPreference::EnvironmentVariable, "1");
+    SetMotionEnabled(std::nullopt);
+    // Changes after the first question wait until the setting is handed
+    // back to the preferences.
+    EXPECT_FALSE(MotionEnabled());
+    Environment.Set(MotionPreference::EnvironmentVariable, "0");
+    EXPECT_FALSE(MotionEnabled());
+    SetMotionEnabled(std::nullopt);
+    EXPECT_TRUE(MotionEnabled());
+
+    SetMotionEnabled(false);
+    EXPECT_FALSE(MotionEnabled());
+    // Nothing says anything: motion.
+    Environment.Set(MotionPreference::EnvironmentVariable, nullptr);
+    fs::remove(FRoot / "bin" / "gsettings");
+    SetMotionEnabled(std::nullopt);
+    EXPECT_TRUE(MotionEnabled());
+    SetMotionEnabled(std::nullopt);
+}
+
+// The stepping primitive with motion off and with input waiting.
+class AnimationStepsMotion : public AppFixture {
+protected:
+    struct TRun {
+        std::vector<int> Steps;
+        std::uint64_t Elapsed = 0;
+        int Presents = 0;
+    };
+    // Four steps 30 ms apart, each drawing a pixel of the form; `input`
+    // comes while the step `inputAtStep` is drawn.
+    TRun Run(int inputAtStep = -1, const std::function<void()>& input = {})
+    {
+        TRun run;
+        const std::uint64_t start = Clock().Now();
+        const int presents = Display().PresentCount();
+        RunAnimationSteps(4, 30, [&](int k) {
+            run.Steps.push_back(k);
+            const TWindowDC dc(FForm->Handle());
+            dc.Handle()->FillRect({k, 0, k + 1, 1}, 0x0000FF);
+            if (k == inputAtStep) input();
+        });
+        run.Elapsed = Clock().Now() - start;
+        run.Presents = Display().PresentCount() - presents;
+        return run;
+    }
+
+    TForm* FForm = nullptr;
+};
+
+TEST_F(AnimationStepsMotion, WithMotionOffOnlyTheLastStepIsDrawnAtOnce)
+{
+    FForm = MakeForm(100, 50);
+    SetMotionEnabled(false);
+    const TRun run = Run();
+    EXPECT_EQ(run.Steps, std::vector<int>{3});
+    EXPECT_EQ(run.Elapsed, 0u);
+    EXPECT_EQ(run.Presents, 1);
+    EXPECT_EQ(Pixel(FForm, 3, 0), 0x0000FF);
+    EXPECT_NE(Pixel(FForm, 0, 0), 0x0000FF);
+}
+
+TEST_F(AnimationStepsMotion, WaitingPressKeyOrWheelSkipsToTheLastStep)
+{
+    FForm = MakeForm(100, 50);
+    struct Case {
+        const char* Name;
+        std::function<void()> Input;
+        std::vector<int> Steps;
+    };
+    const TPoint inside{150, 120};
+    const Case cases[] = {
+        {"press", [&] { Display().MouseDown(mbLeft, inside); }, {0, 1, 3}},
+        {"key", [&] { Display().KeyDown('A'); }, {0, 1, 3}},
+        {"wheel",
+         [&] {
+             TInputEvent wheel;
+             wheel.Type = TInputEvent::MouseWheel;
+             wheel.Position = inside;
+             wheel.WheelDelta = 120;
+             Display().Post(wheel);
+         },
+         {0, 1, 3}},
+        // Moves, releases and typed characters go with what is already
+        // under way.
+        {"move, release, character",
+         [&] {
+             Display().MouseMove(inside);
+             Display().MouseUp(mbLeft, inside);
+             Display().KeyUp('A');
+             Display().Char(U'a');
+         },
+         {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRun run = Run(1, c.Input);
+        EXPECT_EQ(run.Steps, c.Steps);
+        // The pause after the step that saw the input still passes.
+        EXPECT_EQ(run.Elapsed, (c.Steps.size() - 1) * 30u);
+        EXPECT_EQ(run.Presents, static_cast<int>(c.Steps.size()));
+        Settle();
+    }
+}
+
+}  // namespace
