@@ -213,8 +213,11 @@ void TLayoutReader::ApplyBar(const TDescriptionObject& entry)
     }
     if (groups) ApplyGroups(bar, *groups);
     if (!active || bar->IsBeingDestroyed()) return;
+    // A bar without groups has none open: -1.
     Try([&] {
-        bar->SetActiveGroupIndex(static_cast<int>(IntegerIn(active->Value, "ActiveGroupIndex", 0, bar->GroupCount() - 1)));
+        const int count = bar->GroupCount();
+        const auto index = static_cast<int>(IntegerIn(active->Value, "ActiveGroupIndex", count == 0 ? -1 : 0, count - 1));
+        if (index >= 0) bar->SetActiveGroupIndex(index);
     });
 }
 

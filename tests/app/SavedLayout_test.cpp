@@ -274,6 +274,17 @@ TEST_F(SavedLayout, ProgramMadePagesAreMatchedInOrder)
     EXPECT_EQ(SaveLayout(form), saved);
 }
 
+// An out bar its user emptied comes back empty, with no group open.
+TEST_F(SavedLayout, AnEmptiedOutBarComesBackEmpty)
+{
+    while (Form->ZvOutBar1->GroupCount() > 0) Form->ZvOutBar1->DeleteGroup(Form->ZvOutBar1->Groups(0));
+    const std::string saved = SaveLayout(Form);
+    TForm1* form = NewMainForm();
+    EXPECT_EQ(form->ApplyLayout(saved), Lines{});
+    EXPECT_EQ(form->ZvOutBar1->GroupCount(), 0);
+    EXPECT_EQ(SaveLayout(form), saved);
+}
+
 TEST_F(SavedLayout, LivesInTheUsersConfigurationFolder)
 {
     const auto keep = [](const char* name) {
