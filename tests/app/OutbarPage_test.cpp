@@ -406,6 +406,7 @@ TEST_F(OutbarPage, FilesDroppedOnAGroupsListBecomeShortcutsThatOpenThem)
                                           "Address Book", "Attach"}));
     EXPECT_EQ(Outlook()->Items()[2]->ImageIndex(), 1);
     EXPECT_EQ(Outlook()->Items()[3]->ImageIndex(), 3);
+    Screenshot(Form, "outbar-page-files-dropped");
 
     std::vector<Lines> started;
     const TProcessLauncher old = SetProcessLauncher([&](const Lines& argv, const std::string&) {
