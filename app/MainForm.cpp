@@ -332,9 +332,12 @@ void TForm1::GiveGroupImages(TZvOutBarGroup* group)
 
 std::vector<std::string> TForm1::ApplyLayout(const std::string& text)
 {
+    // The restore runs handlers, which may free this form.
+    const TDispatchGuard keep(this);
     std::vector<std::string> skipped = RestoreLayout(this, text, [this](TZvOutBarGroup* group) {
         if (ZvOutBar1 && group->GroupBar() == ZvOutBar1) GiveGroupImages(group);
     });
+    if (IsBeingDestroyed()) return skipped;
     // The switches follow the panes: their handlers find each pane as it
     // should be already, and the folder list's, which would also move the
     // header panel, is held off.

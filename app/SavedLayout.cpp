@@ -43,7 +43,35 @@ fs::path SavedLayoutPath()
     return {};
 }
 
-std::string RestoreSavedLayout(TForm1& form, const fs::path& file)
+fs::path UnusableLayoutPath(const fs::path& file)
+{
+    fs::path aside = file;
+    aside += ".unusable";
+    return aside;
+}
+
+namespace {
+
+// The file is still the user's (a newer version of the program may read
+// it). A rename moves it whole or not at all.
+TSavedLayoutStart MoveUnusableAside(const fs::path& file, const std::string& problem)
+{
+    const fs::path aside = UnusableLayoutPath(file);
+    std::error_code error;
+    fs::rename(file, aside, error);
+    if (error)
+        return {file.string() + ": " + problem + " It could not be moved aside to " + aside.string() + " (" +
+                    error.message() + "), so it stays as it is and this run's layout will not be saved; the window "
+                    "starts with its usual layout.",
+                false};
+    return {file.string() + ": " + problem + " It was kept as " + aside.string() +
+                "; the window starts with its usual layout.",
+            true};
+}
+
+}  // namespace
+
+TSavedLayoutStart RestoreSavedLayout(TForm1& form, const fs::path& file)
 {
     std::error_code error;
     if (file.empty() || !fs::exists(file, error)) return {};
@@ -51,12 +79,16 @@ std::string RestoreSavedLayout(TForm1& form, const fs::path& file)
     try {
         skipped = form.ApplyLayout(ReadLayoutText(file));
     } catch (const Exception& e) {
-        return file.string() + ": " + e.Message() + " The window starts with its usual layout.";
+        return MoveUnusableAside(file, e.Message());
+    } catch (const std::exception& e) {
+        // Not one of the program's own errors, yet no reason to stop the
+        // start-up.
+        return MoveUnusableAside(file, "The saved layout could not be applied: " + std::string(e.what()) + ".");
     }
     if (skipped.empty()) return {};
     std::string text = "Parts of the saved layout " + file.string() + " no longer fit the window and were left out:";
     for (const std::string& line : skipped) text += "\n" + line;
-    return text;
+    return {text, true};
 }
 
 void SaveLayoutFile(TForm1& form, const fs::path& file)
@@ -65,4 +97,9 @@ void SaveLayoutFile(TForm1& form, const fs::path& file)
     fs::create_directories(file.parent_path(), error);
     if (error) throw Exception("Cannot make the folder " + file.parent_path().string() + ": " + error.message());
     WriteFileAtomically(file.string(), SaveLayout(&form));
+}
+
+void SaveLayoutAtExit(TForm1& form, const fs::path& file, const TSavedLayoutStart& start)
+{
+    if (!file.empty() && start.SaveAtExit) SaveLayoutFile(form, file);
 }

@@ -91,7 +91,7 @@ void RunProgram(const Options& options, TBackend& display, const std::filesystem
         TraceStep(options, "units-started");
         TForm1* form = nullptr;
         application.CreateForm(form);
-        const std::string layoutProblem = RestoreSavedLayout(*form, layout);
+        const TSavedLayoutStart layoutStart = RestoreSavedLayout(*form, layout);
         TraceStep(options, "form-created");
         if (options.StartupTrace) {
             form->Show();
@@ -99,7 +99,7 @@ void RunProgram(const Options& options, TBackend& display, const std::filesystem
             TraceStep(options, "first-frame");
             TraceResidentMemory();
         } else {
-            work(application, *form, layoutProblem);
+            work(application, *form, layoutStart);
         }
     }
     SetBackend(nullptr);
@@ -110,16 +110,15 @@ void RunProgram(const Options& options, TBackend& display, const std::filesystem
 // window: the user sees it before anything else, and it says once why the
 // window looks as it does; the program then goes on as usual.
 void RunWithSavedLayout(TApplication& application, TForm1& form, const std::filesystem::path& layout,
-                        const std::string& layoutProblem)
+                        const TSavedLayoutStart& layoutStart)
 {
-    if (!layoutProblem.empty()) {
+    if (!layoutStart.Message.empty()) {
         form.Show();
-        MessageBox(layoutProblem, "Saved layout", MB_OK | MB_ICONWARNING);
+        MessageBox(layoutStart.Message, "Saved layout", MB_OK | MB_ICONWARNING);
     }
     application.Run();
-    if (layout.empty()) return;
     try {
-        SaveLayoutFile(form, layout);
+        SaveLayoutAtExit(form, layout, layoutStart);
     } catch (const Exception& e) {
         std::fprintf(stderr, "zarvo-demo: the layout was not saved: %s\n", e.what());
     }
@@ -145,8 +144,8 @@ int main(int argc, char** argv)
                 TraceStep(options, "display-opened");
                 const std::filesystem::path layout = options.DefaultLayout ? std::filesystem::path() : SavedLayoutPath();
                 RunProgram(options, *display, layout,
-                           [&](TApplication& application, TForm1& form, const std::string& layoutProblem) {
-                               RunWithSavedLayout(application, form, layout, layoutProblem);
+                           [&](TApplication& application, TForm1& form, const TSavedLayoutStart& layoutStart) {
+                               RunWithSavedLayout(application, form, layout, layoutStart);
                            });
                 return 0;
             }
@@ -155,7 +154,7 @@ int main(int argc, char** argv)
             std::printf("No display available: rendering the pages to PNG files instead.\n");
         THeadlessBackend display;
         // The pages are rendered as designed, whatever layout was saved.
-        RunProgram(options, display, {}, [&](TApplication& application, TForm1& form, const std::string&) {
+        RunProgram(options, display, {}, [&](TApplication& application, TForm1& form, const TSavedLayoutStart&) {
             form.Show();
             application.ProcessMessages();
             for (const auto& path : RenderPages(form, options.OutputDir)) std::printf("Rendered %s\n", path.c_str());

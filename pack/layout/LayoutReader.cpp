@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 namespace {
@@ -65,21 +66,16 @@ void CheckKindAndFormat(const TDescriptionObject& layout)
     if (version > kVersion) throw Exception("The saved layout is from a newer version of the program" + formats);
 }
 
-struct TSavedItem {
-    std::string Caption;
-    int ImageIndex = -1;
-    std::string Command;
-    std::string Parameters;
-};
+using TShortcutItem = TZvVertListView::TShortcutItem;
 
 // Every item is checked before the list changes, so a bad one leaves the
 // list as it was.
-std::vector<TSavedItem> ReadItems(const TDescriptionValue& value)
+std::vector<TShortcutItem> ReadItems(const TDescriptionValue& value)
 {
     if (value.Kind != TDescriptionValue::Collection) WrongKind(value, "Items", "a collection < item ... end >");
-    std::vector<TSavedItem> items;
+    std::vector<TShortcutItem> items;
     for (const TDescriptionItem& described : value.Items) {
-        TSavedItem& item = items.emplace_back();
+        TShortcutItem& item = items.emplace_back();
         for (const TDescriptionProperty& p : described.Properties) {
             if (Is(p.Name, "Caption"))
                 item.Caption = ExpectString(p.Value, p.Name);
@@ -96,18 +92,12 @@ std::vector<TSavedItem> ReadItems(const TDescriptionValue& value)
     return items;
 }
 
-void ReplaceItems(TZvVertListView* list, const std::vector<TSavedItem>& items)
+// The caller keeps the list alive; the items' deletion handlers may still
+// free it.
+void ReplaceItems(TZvVertListView* list, const std::vector<TShortcutItem>& items)
 {
     list->Items().Clear();
-    for (const TSavedItem& saved : items) {
-        TListItem* item = list->Items().Add();
-        item->SetCaption(saved.Caption);
-        item->SetImageIndex(saved.ImageIndex);
-        if (auto* shortcut = dynamic_cast<TZvVertListItem*>(item)) {
-            shortcut->SetCommand(saved.Command);
-            shortcut->SetParameters(saved.Parameters);
-        }
-    }
+    if (!list->IsBeingDestroyed()) list->InsertShortcuts(items, 0);
 }
 
 // A pane shows or hides at once: a slide at start-up would only delay the
@@ -123,6 +113,17 @@ void SetVisibleWithoutSlide(TCustomZvSplitterPanel* pane, bool visible)
     pane->SetVisible(visible);
     if (container && !container->IsBeingDestroyed()) container->SetSmoothVisible(smooth);
 }
+
+// A group the layout lists, kept alive while the handlers that run as
+// groups are made, deleted and moved (the program's set-up of a new group,
+// OnChange, the caption events) may free it or take it from its bar.
+struct TPlacedGroup {
+    TPlacedGroup(TZvOutBarGroup* group, const TDescriptionItem& saved) : Group(group), Saved(saved), Keep(group) {}
+
+    TZvOutBarGroup* Group;
+    const TDescriptionItem& Saved;
+    TDispatchGuard Keep;
+};
 
 struct TSavedPane {
     const TDescriptionObject* Entry = nullptr;
@@ -155,6 +156,18 @@ private:
             apply();
         } catch (const Exception& e) {
             Skip(e);
+        }
+    }
+    // Runs the application of one entry: an error on the way (a handler's,
+    // say) leaves the rest of that entry out, and the other entries still
+    // come.
+    template <typename F>
+    void ApplyEntry(const TDescriptionObject& entry, F apply)
+    {
+        try {
+            apply();
+        } catch (const Exception& e) {
+            Skip(entry.Line, entry.Name + " was stopped part way: " + e.Message());
         }
     }
     bool Stopped() const { return FRoot->IsBeingDestroyed(); }
@@ -228,9 +241,12 @@ void TLayoutReader::ApplyGroups(TCustomZvGroupBar* bar, const TDescriptionProper
         return;
     }
     auto* outBar = dynamic_cast<TZvOutBar*>(bar);
-    std::vector<std::pair<TZvOutBarGroup*, const TDescriptionItem*>> placed;
+    std::deque<TPlacedGroup> placed;
     const auto isPlaced = [&](TZvOutBarGroup* group) {
-        return std::any_of(placed.begin(), placed.end(), [group](const auto& p) { return p.first == group; });
+        return std::any_of(placed.begin(), placed.end(), [group](const TPlacedGroup& p) { return p.Group == group; });
+    };
+    const auto stillThere = [bar](TZvOutBarGroup* group) {
+        return !group->IsBeingDestroyed() && group->GroupBar() == bar;
     };
     for (const TDescriptionItem& saved : groups.Value.Items) {
         std::string name;
@@ -244,8 +260,8 @@ void TLayoutReader::ApplyGroups(TCustomZvGroupBar* bar, const TDescriptionProper
                 continue;
             }
         }
-        TZvOutBarGroup* group = nullptr;
         if (!name.empty()) {
+            TZvOutBarGroup* group = nullptr;
             for (int i = 0; i < bar->GroupCount() && !group; ++i)
                 if (Is(bar->Groups(i)->Name(), name.c_str())) group = bar->Groups(i);
             if (!group) {
@@ -256,33 +272,39 @@ void TLayoutReader::ApplyGroups(TCustomZvGroupBar* bar, const TDescriptionProper
                 Skip(saved.Line, "the group " + name + " is listed twice");
                 continue;
             }
+            placed.emplace_back(group, saved);
         } else if (outBar) {
-            group = outBar->CreateGroup();
+            TZvOutBarGroup* group = placed.emplace_back(outBar->CreateGroup(), saved).Group;
             if (FGroupCreated) FGroupCreated(group);
             if (bar->IsBeingDestroyed()) return;
         } else {
             // The program makes its unnamed pages again at every start, in
             // the same order: the saved ones are matched in that order.
+            TZvOutBarGroup* group = nullptr;
             for (int i = 0; i < bar->GroupCount() && !group; ++i)
                 if (bar->Groups(i)->Name().empty() && !isPlaced(bar->Groups(i))) group = bar->Groups(i);
             if (!group) {
                 Skip(saved.Line, bar->Name() + " makes no new pages: its pages are the program's own");
                 continue;
             }
+            placed.emplace_back(group, saved);
         }
-        placed.emplace_back(group, &saved);
     }
     // An out bar's groups are its user's: one the layout does not list was
-    // deleted.
+    // deleted. Each deletion's handlers may delete more groups, so the index
+    // is brought within the bar again every time.
     if (outBar) {
-        for (int i = bar->GroupCount() - 1; i >= 0 && !bar->IsBeingDestroyed(); --i)
+        for (int i = bar->GroupCount() - 1; i >= 0 && !bar->IsBeingDestroyed(); i = std::min(i, bar->GroupCount()) - 1)
             if (!isPlaced(bar->Groups(i))) bar->DeleteGroup(bar->Groups(i));
     }
-    for (std::size_t i = 0; i < placed.size() && !bar->IsBeingDestroyed(); ++i)
-        placed[i].first->SetGroupIndex(static_cast<int>(i));
-    for (const auto& [group, saved] : placed) {
+    int index = 0;
+    for (const TPlacedGroup& p : placed) {
         if (bar->IsBeingDestroyed()) return;
-        ApplyGroup(group, *saved);
+        if (stillThere(p.Group)) p.Group->SetGroupIndex(index++);
+    }
+    for (const TPlacedGroup& p : placed) {
+        if (bar->IsBeingDestroyed()) return;
+        if (stillThere(p.Group)) ApplyGroup(p.Group, p.Saved);
     }
 }
 
@@ -354,22 +376,28 @@ void TLayoutReader::ApplyPanes(const std::vector<const TDescriptionObject*>& ent
     for (const TSavedPane& saved : panes) {
         if (Stopped()) return;
         if (saved.Visible != true) continue;
-        if (auto* pane = Current<TCustomZvSplitterPanel>(*saved.Entry)) SetVisibleWithoutSlide(pane, true);
+        ApplyEntry(*saved.Entry, [&] {
+            if (auto* pane = Current<TCustomZvSplitterPanel>(*saved.Entry)) SetVisibleWithoutSlide(pane, true);
+        });
     }
     for (const TSavedPane& saved : panes) {
         if (Stopped()) return;
         if (!saved.Size) continue;
-        auto* pane = Current<TCustomZvSplitterPanel>(*saved.Entry);
-        if (!pane) continue;
-        if (HasDockedSize(pane))
-            SetDockedSize(pane, *saved.Size);
-        else
-            Skip(saved.SizeLine, saved.Entry->Name + " is not docked to a side any more, so it takes no size");
+        ApplyEntry(*saved.Entry, [&] {
+            auto* pane = Current<TCustomZvSplitterPanel>(*saved.Entry);
+            if (!pane) return;
+            if (HasDockedSize(pane))
+                SetDockedSize(pane, *saved.Size);
+            else
+                Skip(saved.SizeLine, saved.Entry->Name + " is not docked to a side any more, so it takes no size");
+        });
     }
     for (const TSavedPane& saved : panes) {
         if (Stopped()) return;
         if (saved.Visible != false) continue;
-        if (auto* pane = Current<TCustomZvSplitterPanel>(*saved.Entry)) SetVisibleWithoutSlide(pane, false);
+        ApplyEntry(*saved.Entry, [&] {
+            if (auto* pane = Current<TCustomZvSplitterPanel>(*saved.Entry)) SetVisibleWithoutSlide(pane, false);
+        });
     }
 }
 
@@ -419,12 +447,12 @@ std::vector<std::string> TLayoutReader::Apply(const TDescriptionObject& layout)
     }
     const TDispatchGuard keepRoot(FRoot);
     for (const TDescriptionObject* entry : bars)
-        if (!Stopped()) ApplyBar(*entry);
+        if (!Stopped()) ApplyEntry(*entry, [&] { ApplyBar(*entry); });
     for (const TDescriptionObject* entry : lists)
-        if (!Stopped()) ApplyStandaloneList(*entry);
+        if (!Stopped()) ApplyEntry(*entry, [&] { ApplyStandaloneList(*entry); });
     if (!Stopped()) ApplyPanes(panes);
     for (const TDescriptionObject* entry : headerPanels)
-        if (!Stopped()) ApplyHeaderPanel(*entry);
+        if (!Stopped()) ApplyEntry(*entry, [&] { ApplyHeaderPanel(*entry); });
     return std::move(FMessages);
 }
 

@@ -65,7 +65,9 @@ using TLayoutGroupCreatedEvent = std::function<void(TZvOutBarGroup* group)>;
 // one Exception saying so, and nothing is changed. Otherwise every entry
 // that still fits is applied; each one that does not (a component that is
 // gone or of another class, an unknown property, a value out of range) is
-// left out and described in one message of the returned list.
+// left out and described in one message of the returned list. An Exception
+// raised while an entry is applied (by a handler, say) ends that entry
+// where it was, with one such message, and the other entries still come.
 //
 // An out bar ends with the groups of the layout: named groups are matched,
 // unnamed ones made anew, and groups the layout does not list are deleted,

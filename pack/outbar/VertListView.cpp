@@ -1382,43 +1382,49 @@ void TZvVertListView::SetFileKindImageIndex(TFileKind kind, int index)
 void TZvVertListView::DropFiles(const std::vector<std::string>& files, int x, int y)
 {
     const TDispatchGuard guard(this);
-    std::vector<TFileShortcut> shortcuts;
+    TImageList* images = ViewImages();
+    const int imageCount = images ? images->Count() : 0;
+    std::vector<TShortcutItem> shortcuts;
     std::string refused;
     for (const std::string& file : files) {
         try {
-            shortcuts.push_back(FileShortcut(file));
+            const TFileShortcut shortcut = FileShortcut(file);
+            const int image = FFileKindImages[shortcut.Kind];
+            shortcuts.push_back({shortcut.Caption, image < imageCount ? image : 0, shortcut.Command, ""});
         } catch (const Exception& error) {
             refused += (refused.empty() ? "" : "\n") + std::string(error.what());
         }
     }
     const int place = FileDropIndexAt(x, y);
-    if (place >= 0) InsertFileShortcuts(shortcuts, place);
+    if (place >= 0) {
+        if (TListItem* last = InsertShortcuts(shortcuts, place)) last->MakeVisible(false);
+    }
     if (IsBeingDestroyed()) return;
     TCustomZvListViewEx::DropFiles(files, x, y);
     if (!refused.empty()) throw Exception(refused);
 }
 
-void TZvVertListView::InsertFileShortcuts(const std::vector<TFileShortcut>& shortcuts, int place)
+TListItem* TZvVertListView::InsertShortcuts(const std::vector<TShortcutItem>& shortcuts, int place)
 {
-    if (shortcuts.empty()) return;
+    if (shortcuts.empty()) return nullptr;
+    const TDispatchGuard guard(this);
     TListItems& items = Items();
-    TImageList* images = ViewImages();
-    const int imageCount = images ? images->Count() : 0;
-    // Handlers the insertion runs (OnInsert, OnChange) may delete items or
-    // free the list: each new item is watched, the place kept in range.
     std::optional<TItemWatch> added;
     items.BeginUpdate();
     try {
-        for (const TFileShortcut& shortcut : shortcuts) {
+        for (const TShortcutItem& shortcut : shortcuts) {
             {
                 const TCountScope internal(FInternalChange);
                 added.emplace(this, items.Insert(std::clamp(place++, 0, items.Count())));
             }
-            auto* item = dynamic_cast<TZvVertListItem*>(added->Item());
+            TListItem* item = added->Item();
             if (IsBeingDestroyed() || !item) break;
-            item->SetCommand(shortcut.Command);
-            const int image = FFileKindImages[shortcut.Kind];
-            item->SetImageIndex(image < imageCount ? image : 0);
+            // The plain fields first: they run no handlers.
+            if (auto* listItem = dynamic_cast<TZvVertListItem*>(item)) {
+                listItem->SetCommand(shortcut.Command);
+                listItem->SetParameters(shortcut.Parameters);
+            }
+            item->SetImageIndex(shortcut.ImageIndex);
             if (IsBeingDestroyed() || !added->Item()) break;
             item->SetCaption(shortcut.Caption);
             if (IsBeingDestroyed()) break;
@@ -1428,9 +1434,9 @@ void TZvVertListView::InsertFileShortcuts(const std::vector<TFileShortcut>& shor
         throw;
     }
     items.EndUpdate();
-    if (IsBeingDestroyed()) return;
+    if (IsBeingDestroyed()) return nullptr;
     ArrangeItems();
-    if (added && added->Item()) added->Item()->MakeVisible(false);
+    return added ? added->Item() : nullptr;
 }
 
 void TZvVertListView::PaintAfterItems()

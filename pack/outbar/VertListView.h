@@ -16,7 +16,6 @@
 class TPopupMenu;
 class TTimer;
 class TZvScrollButton;
-struct TFileShortcut;
 
 // An item of the vertical list: what clicking it runs.
 class TZvVertListItem : public TListItem {
@@ -136,6 +135,20 @@ public:
     // anything else the copy.
     int FileKindImageIndex(TFileKind kind) const;
     void SetFileKindImageIndex(TFileKind kind, int index);
+
+    // What one item holds: its look and what clicking it opens.
+    struct TShortcutItem {
+        std::string Caption;
+        int ImageIndex = -1;
+        std::string Command;
+        std::string Parameters;
+    };
+    // Inserts `shortcuts` in order from index `place` (kept within the
+    // list) and arranges the list once. The handlers the insertion runs
+    // (OnInsert, OnChange) may delete items or free the list; the insertion
+    // then stops there. Returns the last new item if it is still in the
+    // list, else null.
+    TListItem* InsertShortcuts(const std::vector<TShortcutItem>& shortcuts, int place);
 
     // Scrolling by one slot, as the arrow buttons do; up stops at the origin.
     void ScrollDownStep();
@@ -281,7 +294,6 @@ private:
     void WatchKeyboard();
     static void StopWatchingKeyboard();
     static void CopyItem(TListItem* to, TListItem* from);
-    void InsertFileShortcuts(const std::vector<TFileShortcut>& shortcuts, int place);
 
     // The drop place marker, the target's side.
     void DrawDragPlace(bool erase);

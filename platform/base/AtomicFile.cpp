@@ -3,6 +3,7 @@
 #include "platform/base/Exception.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +17,41 @@ namespace {
 // Small enough that a test's contents take several pieces, so a write can
 // be cut between them.
 constexpr std::size_t kPieceSize = 4096;
+// As the system gives up on a chain of links.
+constexpr int kMostLinks = 40;
 
 [[noreturn]] void Fail(const std::string& path, const char* what, int error)
 {
     throw EStreamError("Cannot " + std::string(what) + " " + path + ": " + std::strerror(error));
+}
+
+// A symbolic link stays a link: the file it leads to is the one replaced.
+// A link to nothing yet leads to the file to make.
+std::string FileBehindLinks(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(file, error)) return file.string();
+        const fs::path target = fs::read_symlink(file, error);
+        if (error) Fail(path, "follow the link", error.value());
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    Fail(path, "follow the links of", ELOOP);
+}
+
+// The old file's permissions when there is one, else what a new file gets
+// (0644 less the umask): the new file must not be more private or more
+// open than the one it replaces just because it was made as a temporary.
+mode_t ModeFor(const std::string& target)
+{
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
+    // The umask can only be read by setting it.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0644 & ~mask;
 }
 
 // The new file until it has been renamed into place: removed when the
@@ -32,8 +64,14 @@ public:
         FName.assign(pattern.begin(), pattern.end());
         FName.push_back('\0');
         beforeStep();
-        FDescriptor = mkstemp(FName.data());
+        FDescriptor = mkostemp(FName.data(), O_CLOEXEC);
         if (FDescriptor < 0) Fail(target, "create a new file beside", errno);
+        if (fchmod(FDescriptor, ModeFor(target)) != 0) {
+            const int error = errno;
+            close(FDescriptor);
+            unlink(FName.data());
+            Fail(target, "set the permissions of the new file beside", error);
+        }
     }
     ~TPendingFile()
     {
@@ -93,9 +131,10 @@ void WriteFileAtomically(const std::string& path, const std::string& contents,
                          const std::function<void()>& beforeStep)
 {
     const std::function<void()> step = beforeStep ? beforeStep : [] {};
-    TPendingFile file(path, step);
+    const std::string target = FileBehindLinks(path);
+    TPendingFile file(target, step);
     file.Write(contents, step);
     file.RenameOverTarget(step);
     step();
-    FlushFolderOf(path);
+    FlushFolderOf(target);
 }

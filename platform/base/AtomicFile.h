@@ -9,6 +9,9 @@
 // the disk before it is renamed over the old one, and the folder is flushed
 // after the rename so the rename is kept too. On an error the new file is
 // removed and EStreamError says what failed; the old file is untouched.
+// The new file keeps the old one's permissions (a file made new gets 0644
+// less the umask), and a symbolic link at `path` stays: the file it leads
+// to is replaced.
 //
 // `beforeStep`, when set, runs before each call to the system (creating
 // the new file, each piece written, the flush, the rename, the folder's

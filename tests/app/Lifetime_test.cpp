@@ -34,13 +34,13 @@ namespace {
 // holds the tree view. Application: the program ends and destroys its
 // application object, which takes the form along.
 // ShortcutList: the icon list of the "Outlook" group of the out bar on the
-// outer bar's "Outbar" page. ShortcutBar: that out bar. SplitterPane: the
-// out bar's pane on the "Outbar Controls" page; SplitterContainer: the
-// splitter panel that holds it. OutHeader and HeaderPanel: the mail page's
-// header and the folder list it drops down.
+// outer bar's "Outbar" page. ShortcutBar: that out bar. ShortcutGroup: that
+// "Outlook" group. SplitterPane: the out bar's pane on the "Outbar Controls"
+// page; SplitterContainer: the splitter panel that holds it. OutHeader and
+// HeaderPanel: the mail page's header and the folder list it drops down.
 enum class Victim {
-    FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, SplitterPane,
-    SplitterContainer, OutHeader, HeaderPanel, Application
+    FormFree, FormRelease, OuterBar, InnerBar, Page, Group, TreeView, ShortcutList, ShortcutBar, ShortcutGroup,
+    SplitterPane, SplitterContainer, OutHeader, HeaderPanel, Application
 };
 
 const char* VictimName(Victim victim)
@@ -55,6 +55,7 @@ const char* VictimName(Victim victim)
     case Victim::TreeView: return "TreeView";
     case Victim::ShortcutList: return "ShortcutList";
     case Victim::ShortcutBar: return "ShortcutBar";
+    case Victim::ShortcutGroup: return "ShortcutGroup";
     case Victim::SplitterPane: return "SplitterPane";
     case Victim::SplitterContainer: return "SplitterContainer";
     case Victim::OutHeader: return "OutHeader";
@@ -416,6 +417,7 @@ private:
         case Victim::TreeView: return Form->TreeView1;
         case Victim::ShortcutList: return ShortcutList();
         case Victim::ShortcutBar: return ShortcutBar();
+        case Victim::ShortcutGroup: return Form->ZvOutBarGroup3;
         case Victim::SplitterPane: return Form->OutlookBarPanel;
         case Victim::SplitterContainer: return Form->ZvSplitterPanel1;
         case Victim::OutHeader: return Form->ZvOutHeader;
@@ -461,6 +463,17 @@ const std::vector<Victim> kSplitterVictims = {Victim::FormFree, Victim::FormRele
 
 const std::vector<Victim> kOutBarVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
                                             Victim::ShortcutBar, Victim::ShortcutList};
+
+const std::vector<Victim> kRestoreVictims = {Victim::FormFree,    Victim::FormRelease,  Victim::OuterBar,
+                                             Victim::ShortcutBar, Victim::ShortcutList, Victim::ShortcutGroup};
+
+// The out bar's layout with its "Outlook" group first and given two
+// shortcuts, a group made anew and the "Other" group deleted.
+const char* const kOutBarLayout = "object Layout: TZvPackLayout\n  Format = 1\n  object ZvOutBar1: TZvOutBar\n"
+                                  "    Groups = <\n      item\n        Name = 'ZvOutBarGroup3'\n"
+                                  "        Items = <\n          item\n            Caption = 'Restored'\n          end\n"
+                                  "          item\n            Caption = 'Restored too'\n          end>\n      end\n"
+                                  "      item\n        Caption = 'Made anew'\n      end>\n  end\nend\n";
 
 const std::vector<Victim> kHeaderVictims = {Victim::FormFree, Victim::FormRelease, Victim::OuterBar,
                                             Victim::SplitterContainer, Victim::OutHeader, Victim::HeaderPanel};
@@ -713,6 +726,18 @@ const std::vector<Event>& Events()
              t.DropFilesOnShortcutList();
          },
          kOutBarVictims},
+        {"RestoreLayoutOutBarChange", "restore a saved layout that deletes a group of the out bar; its OnChange frees",
+         [](Lifetime& t) {
+             t.ShortcutBar()->OnChange = t.Freer();
+             EXPECT_NO_THROW(t.Form->ApplyLayout(kOutBarLayout));
+         },
+         kRestoreVictims},
+        {"RestoreLayoutShortcutInsert", "restore a saved layout with shortcuts; OnInsert of the first restored item frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnInsert = [&t](TObject*, TListItem*) { t.FreeVictim(); };
+             EXPECT_NO_THROW(t.Form->ApplyLayout(kOutBarLayout));
+         },
+         kRestoreVictims},
         {"OutBarButtonClick", "click a shortcut of the out bar on the 'Outbar' page; the bar's OnButtonClick frees",
          [](Lifetime& t) {
              t.ShortcutBar()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };

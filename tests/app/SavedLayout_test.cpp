@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/SavedLayout.h"
 #include "pack/layout/PackLayout.h"
+#include "platform/base/Exception.h"
 #include "platform/controls/ListItems.h"
 #include "platform/core/FormReader.h"
 #include "tests/controls/EditingFixture.h"
@@ -14,7 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,11 +53,13 @@ protected:
     ~SavedLayout() override { fs::remove_all(Dir); }
 
     // The next run's window: the program keeps one main form at a time.
-    TForm1* NewMainForm()
+    // The program restores its layout before showing it.
+    TForm1* NewMainForm(bool show = true)
     {
         Form->Free();
         Settle();
         App().CreateForm(Form);
+        if (!show) return Form;
         Form->Show();
         Settle();
         return Form;
@@ -89,6 +95,13 @@ protected:
     {
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+    }
+    std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     TDemoProgram Program;
@@ -127,7 +140,7 @@ TEST_F(SavedLayout, AWindowArrangedByTheUserComesBackOnANewWindow)
     const Lines arranged = Captions(outlook);
 
     TForm1* second = NewMainForm();
-    EXPECT_EQ(RestoreSavedLayout(*second, file), "");
+    EXPECT_EQ(RestoreSavedLayout(*second, file).Message, "");
     Settle();
     EXPECT_EQ(SaveLayout(second), saved);
     EXPECT_EQ(Descriptions(), described);
@@ -169,7 +182,8 @@ TEST_F(SavedLayout, AHiddenFillPaneKeepsTheDockedPanesSizeForLater)
 }
 
 // Each gives one message, and the window starts as its description has it
-// and works.
+// and works. The file is kept aside, each one replacing the one before, and
+// the end of the run saves a layout that reads back.
 TEST_F(SavedLayout, ADamagedOrUnusableFileGivesOneMessageAndTheUsualWindow)
 {
     const std::string usual = SaveLayout(Form);
@@ -190,18 +204,104 @@ TEST_F(SavedLayout, ADamagedOrUnusableFileGivesOneMessageAndTheUsualWindow)
     for (const Case& c : cases) {
         Write(file, c.Text);
         TForm1* form = NewMainForm();
-        const std::string message = RestoreSavedLayout(*form, file);
+        const TSavedLayoutStart start = RestoreSavedLayout(*form, file);
+        const std::string& message = start.Message;
         EXPECT_NE(message.find(c.Says), std::string::npos) << c.Name << ": " << message;
-        EXPECT_NE(message.find(file.string()), std::string::npos) << c.Name;
+        EXPECT_NE(message.find("kept as " + UnusableLayoutPath(file).string()), std::string::npos) << c.Name;
         EXPECT_EQ(message.find('\n'), std::string::npos) << c.Name << ": one message";
         EXPECT_EQ(SaveLayout(form), usual) << c.Name;
+        EXPECT_EQ(Read(UnusableLayoutPath(file)), c.Text) << c.Name;
         const TRect r = form->ZvGroupBar2->GetButtonRect(2);
         Click(form->ZvGroupBar2, r.Left + 20, Centre(r).Y);
         Advance(1000);
         EXPECT_EQ(form->ZvGroupBar2->ActiveGroupIndex(), 2) << c.Name;
+
+        SaveLayoutAtExit(*form, file, start);
+        EXPECT_EQ(Read(file), SaveLayout(form)) << c.Name;
+        EXPECT_EQ(RestoreSavedLayout(*NewMainForm(), file).Message, "") << c.Name;
+        EXPECT_EQ(Form->ZvGroupBar2->ActiveGroupIndex(), 2) << c.Name;
+        fs::remove(file);
     }
     // No file at all is the first start: nothing to say.
-    EXPECT_EQ(RestoreSavedLayout(*Form, Dir / "none.txt"), "");
+    EXPECT_EQ(RestoreSavedLayout(*Form, Dir / "none.txt").Message, "");
+}
+
+// A file that can be neither used nor moved aside stays as it is: the end
+// of the run does not save over it, and the message says so.
+TEST_F(SavedLayout, AnUnusableFileThatCannotBeMovedAsideIsNotSavedOver)
+{
+    const fs::path file = Dir / "layout.txt";
+    const std::string newer = "object Layout: TZvPackLayout\n  Format = 2\nend\n";
+    Write(file, newer);
+    Write(UnusableLayoutPath(file) / "occupied", "");
+    TForm1* form = NewMainForm();
+    const TSavedLayoutStart start = RestoreSavedLayout(*form, file);
+    EXPECT_FALSE(start.SaveAtExit);
+    EXPECT_NE(start.Message.find("will not be saved"), std::string::npos) << start.Message;
+    SaveLayoutAtExit(*form, file, start);
+    EXPECT_EQ(Read(file), newer);
+}
+
+// An error raised while an entry is applied (here by a handler the restore
+// sets off) leaves that entry out with one message, and the rest of the
+// layout still comes: the file was usable and stays. An error that is not
+// one of the program's own counts as an unusable file and does not end the
+// start.
+TEST_F(SavedLayout, AnErrorWhileAnEntryIsAppliedLeavesOnlyThatEntryOut)
+{
+    // Opening the Outlook group's new place fires the bar's OnChange.
+    const std::string text = "object Layout: TZvPackLayout\n  Format = 1\n"
+                             "  object ZvOutBar1: TZvOutBar\n    Groups = <\n"
+                             "      item\n        Name = 'ZvOutBarGroup3'\n      end\n"
+                             "      item\n        Name = 'ZvOutBarGroup1'\n      end>\n  end\n"
+                             "  object OutlookBarPanel: TZvSplitterPanel\n    Size = 120\n  end\nend\n";
+    struct Case {
+        const char* Name;
+        std::function<void()> Throw;
+        const char* Says;
+        bool Unusable;
+    };
+    const std::vector<Case> cases = {
+        {"Exception", [] { throw Exception("The handler failed."); },
+         "Line 3: ZvOutBar1 was stopped part way: The handler failed.; left out.", false},
+        {"other", [] { throw std::runtime_error("out of order"); }, "out of order", true},
+    };
+    const fs::path file = Dir / "layout.txt";
+    for (const Case& c : cases) {
+        Write(file, text);
+        fs::remove(UnusableLayoutPath(file));
+        TForm1* form = NewMainForm();
+        form->ZvOutBar1->OnChange = [&c](TObject*) { c.Throw(); };
+        const TSavedLayoutStart start = RestoreSavedLayout(*form, file);
+        EXPECT_NE(start.Message.find(c.Says), std::string::npos) << c.Name << ": " << start.Message;
+        EXPECT_EQ(fs::exists(UnusableLayoutPath(file)), c.Unusable) << c.Name;
+        EXPECT_EQ(fs::exists(file), !c.Unusable) << c.Name;
+        EXPECT_TRUE(start.SaveAtExit) << c.Name;
+        if (!c.Unusable) {
+            EXPECT_EQ(form->OutlookBarPanel->Width(), 120) << c.Name << ": the next entry is applied";
+        }
+    }
+}
+
+// The program restores before the window is first shown; shown then, it
+// has the saved layout and paints as a full repaint does.
+TEST_F(SavedLayout, AWindowRestoredBeforeItIsShownComesUpAsSaved)
+{
+    Form->ZvGroupBar2->SetActiveGroupIndex(1);
+    Form->OutlookBarPanel->SetWidth(146);
+    Form->PreviewPanePanel->SetVisible(false);
+    Form->ZvOutBar1->CreateGroup()->SetCaption("Mine");
+    Form->ZvOutBar1->SetActiveGroupIndex(0);
+    Settle();
+    const std::string saved = SaveLayout(Form);
+
+    TForm1* form = NewMainForm(false);
+    EXPECT_EQ(form->ApplyLayout(saved), Lines{});
+    form->Show();
+    Settle();
+    EXPECT_EQ(SaveLayout(form), saved);
+    EXPECT_EQ(form->OutlookBarPanel->Width(), 146);
+    EXPECT_EQ(DifferenceFromFullRepaint(form), "");
 }
 
 // Each entry that no longer fits the window is left out with one message

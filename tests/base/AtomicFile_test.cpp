@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +102,55 @@ TEST_F(AtomicFile, AFailedWriteRaisesAndLeavesNothingBehind)
         EXPECT_NE(e.Message().find("missing"), std::string::npos) << e.Message();
     }
     EXPECT_EQ(FilesInDir(), 1);
+}
+
+// The temporary the write makes is no reason for the file's permissions to
+// change: a replaced file keeps its own, a new one gets what the user's
+// umask gives a new file. Its descriptor is not passed to programs the
+// process starts meanwhile.
+TEST_F(AtomicFile, TheFileKeepsItsPermissionsOrTakesTheUsualOnes)
+{
+    const mode_t mask = umask(027);
+    const auto mode = [](const fs::path& file) {
+        struct stat info {};
+        stat(file.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    bool sawDescriptor = false;
+    WriteFileAtomically(Target.string(), "new", [&] {
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const fs::path opened = fs::read_symlink(entry.path(), error);
+            if (error || opened.parent_path() != Dir) continue;
+            sawDescriptor = true;
+            EXPECT_TRUE(fcntl(std::stoi(entry.path().filename().string()), F_GETFD) & FD_CLOEXEC);
+        }
+    });
+    EXPECT_TRUE(sawDescriptor);
+    EXPECT_EQ(mode(Target), 0640u);
+    chmod(Target.c_str(), 0604);
+    WriteFileAtomically(Target.string(), "again");
+    EXPECT_EQ(mode(Target), 0604u);
+    umask(mask);
+}
+
+// A link to the file (a layout kept with other settings elsewhere) stays a
+// link, and the file it leads to gets the contents.
+TEST_F(AtomicFile, ALinkStaysALinkAndItsFileIsReplaced)
+{
+    fs::create_directory(Dir / "kept");
+    const fs::path real = Dir / "kept" / "layout.txt";
+    std::ofstream(real) << "old";
+    fs::create_symlink(fs::path("kept") / "layout.txt", Target);
+    WriteFileAtomically(Target.string(), "new");
+    EXPECT_TRUE(fs::is_symlink(Target));
+    EXPECT_EQ(Read(real), "new");
+
+    // A link to a file not made yet makes it.
+    fs::remove(real);
+    WriteFileAtomically(Target.string(), "made");
+    EXPECT_TRUE(fs::is_symlink(Target));
+    EXPECT_EQ(Read(real), "made");
 }
 
 }  // namespace
