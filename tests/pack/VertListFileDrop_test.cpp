@@ -114,7 +114,7 @@ TEST_F(VertListFileDrop, AFileLandsWhereTheMarkerShowsAsAShortcutToIt)
         EXPECT_EQ(item->Caption(), "Quarterly report.txt");
         EXPECT_EQ(item->Command(), file);
         EXPECT_EQ(item->Parameters(), "");
-        EXPECT_EQ(item->ImageIndex(), list->FileKindImageIndex(fkDocument));
+        EXPECT_EQ(item->ImageIndex(), 0) << "unless told otherwise, the list's first image";
         EXPECT_EQ(list->DragPlaceIndex(), -1);
         EXPECT_EQ(FErrors, std::vector<std::string>{});
         EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
