@@ -146,10 +146,10 @@ std::string PlainFileText(const std::filesystem::path& path)
 }
 
 // GNOME answers in a few milliseconds; a helper stuck on a missing session
-// is given up on after this, so that the answer (motion, as nothing was
-// said) comes in time for the first slides and the program's end never
-// waits for the reader longer than this. Wall time, not the
-// program's clock: the helper runs whatever a test's clock says.
+// is given up on after this, so the answer comes in time for the first
+// slides and the program's end never waits longer for the reader. Wall
+// time, not the program's clock: the helper runs whatever a test's clock
+// says.
 constexpr std::chrono::milliseconds kHelperTimeLimit{300};
 
 // What a program prints on its standard output, or nothing when it cannot
