@@ -22,22 +22,29 @@ const char* const kMailAddress = "info@example.org";
 
 const char* const kShortcutCaptions[] = {"Outlook", "Text", "Send", "Address Book", "Attach", "Mail", "Copy", "Note"};
 
-// The mail folder pictures files dropped on the mail page get, by file kind:
-// a folder the inbox, a picture the note, a document the journal, a program
-// the tasks, an archive the outbox, anything else the drafts.
+// The shortcut pictures files dropped on the Outbar page get, by file kind:
+// a folder the address book, a picture the note, a document the text page,
+// a program the mail client, an archive the paper clip, anything else the
+// copy.
+constexpr std::array<int, kFileKindCount> kOutbarFileImages{3, 7, 1, 0, 4, 6};
+// The mail folder pictures files dropped on the mail page get: a folder the
+// inbox, a picture the note, a document the journal, a program the tasks,
+// an archive the outbox, anything else the drafts.
 constexpr std::array<int, kFileKindCount> kMailFileImages{1, 6, 5, 4, 10, 8};
 
-// Files dragged from the file manager onto the bar's lists become shortcuts.
-void AcceptFilesOnLists(TZvOutBar* bar, const std::array<int, kFileKindCount>* images = nullptr)
+// Files dragged from the file manager onto a list become shortcuts with the
+// picture `images` gives their kind.
+void AcceptFilesWithImages(TZvVertListView* list, const std::array<int, kFileKindCount>& images)
 {
-    for (int i = 0; i < bar->GroupCount(); ++i) {
-        TZvVertListView* list = FindVertListView(bar->Groups(i));
-        if (!list) continue;
-        list->SetAcceptFiles(true);
-        if (!images) continue;
-        for (int kind = 0; kind < kFileKindCount; ++kind)
-            list->SetFileKindImageIndex(static_cast<TFileKind>(kind), (*images)[static_cast<std::size_t>(kind)]);
-    }
+    list->SetAcceptFiles(true);
+    for (int kind = 0; kind < kFileKindCount; ++kind)
+        list->SetFileKindImageIndex(static_cast<TFileKind>(kind), images[static_cast<std::size_t>(kind)]);
+}
+
+void AcceptFilesOnLists(TZvOutBar* bar, const std::array<int, kFileKindCount>& images)
+{
+    for (int i = 0; i < bar->GroupCount(); ++i)
+        if (TZvVertListView* list = FindVertListView(bar->Groups(i))) AcceptFilesWithImages(list, images);
 }
 
 const char* const kGroupBarInfo =
@@ -267,8 +274,8 @@ void TForm1::FormCreate(TObject*)
     addShortcuts(ZvOutBar1->Groups(0), 5, 7);
     LargeImageList->ResourceLoad(TResourceType::Bitmap, "BITMAP2", clFuchsia);
     SmallImageList->ResourceLoad(TResourceType::Bitmap, "BITMAP1", clFuchsia);
-    AcceptFilesOnLists(ZvOutBar1);
-    AcceptFilesOnLists(ZvOutBar, &kMailFileImages);
+    AcceptFilesOnLists(ZvOutBar1, kOutbarFileImages);
+    AcceptFilesOnLists(ZvOutBar, kMailFileImages);
     TreeView1->FullExpand();
     ZvGroupBar1->SetActiveGroupIndex(0);
     Memo1->SetText(kGroupBarInfo);
@@ -326,7 +333,7 @@ void TForm1::GiveGroupImages(TZvOutBarGroup* group)
     if (TZvVertListView* list = FindVertListView(group)) {
         list->SetLargeImages(LargeImageList);
         list->SetSmallImages(SmallImageList);
-        list->SetAcceptFiles(true);
+        AcceptFilesWithImages(list, kOutbarFileImages);
     }
 }
 

@@ -4,9 +4,9 @@
 #include "pack/layout/PackLayout.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Exception.h"
+#include "platform/base/XdgFolders.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -36,11 +36,8 @@ std::string ReadLayoutText(const fs::path& file)
 
 fs::path SavedLayoutPath()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && fs::path(config).is_absolute()) return fs::path(config) / "zarvo" / "layout.txt";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".config" / "zarvo" / "layout.txt";
-    return {};
+    const fs::path configuration = ConfigurationHome();
+    return configuration.empty() ? fs::path() : configuration / "zarvo" / "layout.txt";
 }
 
 fs::path UnusableLayoutPath(const fs::path& file)

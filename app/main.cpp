@@ -10,6 +10,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/base/Exception.h"
+#include "platform/core/Motion.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
                 const std::filesystem::path layout = options.DefaultLayout ? std::filesystem::path() : SavedLayoutPath();
                 RunProgram(options, *display, layout,
                            [&](TApplication& application, TForm1& form, const TSavedLayoutStart& layoutStart) {
+                               PrepareMotionPreference();
                                RunWithSavedLayout(application, form, layout, layoutStart);
                            });
                 return 0;

@@ -210,6 +210,29 @@ void Print(const std::string& title, const TSummary& s)
     std::printf("  %-34s %8.0f kB\n", "resident memory after the first frame", s.RssKb);
 }
 
+// An empty folder of the tool's own, named to the programs it starts by an
+// environment variable, and removed again at the end.
+class TOwnFolder {
+public:
+    TOwnFolder(const char* variable, const std::string& prefix)
+        : FPath(fs::temp_directory_path() / (prefix + std::to_string(getpid())))
+    {
+        fs::remove_all(FPath);
+        fs::create_directories(FPath);
+        setenv(variable, FPath.c_str(), 1);
+    }
+    TOwnFolder(const TOwnFolder&) = delete;
+    TOwnFolder& operator=(const TOwnFolder&) = delete;
+    ~TOwnFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(FPath, ignored);
+    }
+
+private:
+    fs::path FPath;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -230,16 +253,16 @@ int main(int argc, char** argv)
         std::printf("%s, %d runs each\n", program.c_str(), runs);
         // A cache folder of the tool's own: the program's font answers are
         // then what a user's start-up finds, whatever else ran here before.
-        const fs::path cache = fs::temp_directory_path() / ("startup-time-cache-" + std::to_string(getpid()));
-        fs::create_directories(cache);
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        // An empty configuration folder: no layout the user saved is
+        // restored, and none is written over theirs.
+        const TOwnFolder cache("XDG_CACHE_HOME", "startup-time-cache-");
+        const TOwnFolder configuration("XDG_CONFIG_HOME", "startup-time-config-");
         Print("Headless", Measure(program, floor, runs, ""));
         TVirtualDisplay display;
         if (display.Name.empty())
             std::printf("\nNo virtual X display (Xvfb) could be started: no figures on a display.\n");
         else
             Print("On a virtual X display (" + display.Name + ")", Measure(program, floor, runs, display.Name));
-        fs::remove_all(cache);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_time: %s\n", e.what());

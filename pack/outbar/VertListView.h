@@ -129,10 +129,9 @@ public:
     // With AcceptFiles, files dropped from the desktop become items that
     // open them (caption: the file's name; Command: its path). Each kind of
     // file gets the image at this index (-1: none); an index the shown
-    // images lack gives image 0. The defaults suit the demo's shortcut
-    // pictures: a folder the address book, a picture the note, a document
-    // the text page, a program the mail client, an archive the paper clip,
-    // anything else the copy.
+    // images lack gives image 0. By default every kind gets image 0, the
+    // list's first: which picture suits which kind depends on the images a
+    // program gives the list.
     int FileKindImageIndex(TFileKind kind) const;
     void SetFileKindImageIndex(TFileKind kind, int index);
 
@@ -357,7 +356,7 @@ private:
     int FDragPlaceIndex = -1;
     int FLastDropIndex = -1;
     int FDropPlace = -1;  // the target's place, read as the drop comes
-    std::array<int, kFileKindCount> FFileKindImages{3, 7, 1, 0, 4, 6};
+    std::array<int, kFileKindCount> FFileKindImages{};
 
     std::vector<TListItem**> FWatchedItems;
 

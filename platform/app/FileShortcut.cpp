@@ -11,14 +11,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Characters that do not show as themselves: controls (C0, DEL, C1), the
+// line and paragraph separators, which would break the caption's one line,
+// and the bidirectional marks, embeddings, overrides and isolates, with
+// which a name like "photo<RLO>gpj.exe" shows as "photoexe.jpg" and hides
+// what the file is.
+bool Invisible(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string Printable(std::string_view text)
 {
     std::string printable;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = NextCodePoint(text, pos);
-        printable += c < 0x20 || c == 0x7F ? std::string(" ") : EncodeUtf8(c);
+        printable += Invisible(c) ? std::string(" ") : EncodeUtf8(c);
     }
     return printable;
+}
+
+// "/a/link/../f" reads "/a/f" once normalized, but where the link leads
+// into another folder that is another file: the shorter form is kept only
+// when it names the same file.
+fs::path SameFileShortened(const fs::path& absolute)
+{
+    const fs::path normal = absolute.lexically_normal();
+    std::error_code error;
+    return fs::equivalent(normal, absolute, error) ? normal : absolute;
 }
 
 // The last component of the path, ignoring trailing slashes ("/data/" is
@@ -42,9 +63,9 @@ TFileShortcut FileShortcut(const std::string& path)
     const bool exists = fs::exists(fs::path(path), error);
     if (error) throw Exception("\"" + Printable(path) + "\" cannot be reached: " + error.message());
     if (!exists) throw Exception("\"" + Printable(path) + "\" does not exist (any more), so no shortcut was made for it");
-    const fs::path absolute = fs::absolute(fs::path(path), error).lexically_normal();
+    const fs::path absolute = fs::absolute(fs::path(path), error);
     if (error) throw Exception("The place of \"" + Printable(path) + "\" cannot be told: " + error.message());
-    std::string command = absolute.string();
+    std::string command = SameFileShortened(absolute).string();
     // "/data/" and "/data" are the same folder; the shortcut opens the latter.
     while (command.size() > 1 && command.back() == '/') command.pop_back();
     return {command, Printable(NameOf(command)), FileKindOf(command)};

@@ -6,11 +6,12 @@
 
 // What a shortcut to a file dropped from the desktop shows and opens.
 struct TFileShortcut {
-    // The file's absolute path, byte for byte, for the shell's open.
+    // The file's absolute path, byte for byte, for the shell's open; "."
+    // and ".." are taken out where that names the same file.
     std::string Command;
     // The file's name with its extension, made fit to show on one line:
-    // control characters become spaces and bytes that are no UTF-8 become
-    // U+FFFD.
+    // control characters, line separators and bidirectional controls
+    // become spaces and bytes that are no UTF-8 become U+FFFD.
     std::string Caption;
     TFileKind Kind = fkOther;
 };

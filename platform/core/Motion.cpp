@@ -1,5 +1,7 @@
 #include "platform/core/Motion.h"
 
+#include "platform/base/XdgFolders.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -7,14 +9,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,16 +25,71 @@ extern char** environ;
 
 namespace {
 
-std::optional<bool>& Chosen()
+// The program's choice and the desktop's answer, shared with the thread
+// that reads the answer. Destroyed at exit, after that thread has ended.
+class TMotionState {
+public:
+    ~TMotionState() { ForgetDesktop(); }
+
+    std::optional<bool> Chosen() const
+    {
+        const std::lock_guard lock(FLock);
+        return FChosen;
+    }
+    std::optional<bool> Desktop() const
+    {
+        const std::lock_guard lock(FLock);
+        return FDesktop;
+    }
+    void Choose(std::optional<bool> enabled)
+    {
+        ForgetDesktop();
+        const std::lock_guard lock(FLock);
+        FChosen = enabled;
+    }
+    void StartReadingDesktop()
+    {
+        const std::lock_guard lock(FLock);
+        if (FReader.joinable()) return;
+        FReader = std::thread([this] {
+            const std::optional<bool> answer = MotionPreference::FromDesktop();
+            const std::lock_guard answering(FLock);
+            FDesktop = answer;
+        });
+    }
+
+private:
+    // Waits for a reading under way, outside the lock the reader needs to
+    // give its answer.
+    void ForgetDesktop()
+    {
+        std::thread reader;
+        {
+            const std::lock_guard lock(FLock);
+            reader = std::move(FReader);
+        }
+        if (reader.joinable()) reader.join();
+        const std::lock_guard lock(FLock);
+        FDesktop.reset();
+    }
+
+    mutable std::mutex FLock;
+    std::optional<bool> FChosen;
+    std::optional<bool> FDesktop;
+    std::thread FReader;
+};
+
+TMotionState& State()
 {
-    static std::optional<bool> chosen;
-    return chosen;
+    static TMotionState state;
+    return state;
 }
 
-std::optional<bool>& Preferred()
+// No motion where any answer says so; motion where the others say nothing.
+std::optional<bool> NoMotionWins(std::optional<bool> a, std::optional<bool> b)
 {
-    static std::optional<bool> preferred;
-    return preferred;
+    if (a == false || b == false) return false;
+    return a ? a : b;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -60,17 +118,38 @@ std::optional<bool> Flag(std::string_view text)
     return std::nullopt;
 }
 
-std::string FileText(const std::string& path)
+// Settings files are a few hundred bytes; a larger one is read only this
+// far, so that a huge file or a device cannot hold the reader.
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+
+// The beginning of a plain file; nothing for anything else, which could
+// block the reader for ever (a FIFO) or never end (/dev/zero).
+std::string PlainFileText(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return {};
+    std::string text;
+    struct stat info {};
+    if (fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.resize(kLargestSettingsFile);
+        std::size_t filled = 0;
+        while (filled < text.size()) {
+            const ssize_t n = read(file, text.data() + filled, text.size() - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        text.resize(filled);
+    }
+    close(file);
+    return text;
 }
 
 // GNOME answers in a few milliseconds; a helper stuck on a missing session
-// must not hold up the first slide for longer than this. Wall time, not the
-// program's clock: the helper runs whatever a test's clock says.
+// is given up on after this, so the answer comes in time for the first
+// slides and the program's end never waits longer for the reader. Wall
+// time, not the program's clock: the helper runs whatever a test's clock
+// says.
 constexpr std::chrono::milliseconds kHelperTimeLimit{300};
 
 // What a program prints on its standard output, or nothing when it cannot
@@ -125,7 +204,9 @@ std::optional<std::string> HelperOutput(const std::array<const char*, 5>& argv)
     }
     if (reaped == 0) {
         kill(pid, SIGKILL);
-        reaped = waitpid(pid, &status, 0);
+        do
+            reaped = waitpid(pid, &status, 0);
+        while (reaped < 0 && errno == EINTR);
     }
     if (!outputEnded || reaped != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return output;
@@ -135,15 +216,22 @@ std::optional<std::string> HelperOutput(const std::array<const char*, 5>& argv)
 
 bool MotionEnabled()
 {
-    if (Chosen()) return *Chosen();
-    if (!Preferred()) Preferred() = MotionPreference::Read().value_or(true);
-    return *Preferred();
+    TMotionState& state = State();
+    if (const std::optional<bool> chosen = state.Chosen()) return *chosen;
+    if (const std::optional<bool> enabled =
+            MotionPreference::FromEnvironmentValue(std::getenv(MotionPreference::EnvironmentVariable)))
+        return *enabled;
+    return state.Desktop().value_or(true);
 }
 
 void SetMotionEnabled(std::optional<bool> enabled)
 {
-    Chosen() = enabled;
-    Preferred().reset();
+    State().Choose(enabled);
+}
+
+void PrepareMotionPreference()
+{
+    State().StartReadingDesktop();
 }
 
 namespace MotionPreference {
@@ -181,17 +269,12 @@ std::optional<bool> FromGtkSettings(std::string_view text)
 
 std::optional<bool> FromGtkSettingsFiles()
 {
-    std::string configHome;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        configHome = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        configHome = std::string(home) + "/.config";
-    else
-        return std::nullopt;
+    const std::filesystem::path configuration = ConfigurationHome();
+    if (configuration.empty()) return std::nullopt;
+    std::optional<bool> enabled;
     for (const char* version : {"gtk-4.0", "gtk-3.0"})
-        if (const std::optional<bool> enabled = FromGtkSettings(FileText(configHome + "/" + version + "/settings.ini")))
-            return enabled;
-    return std::nullopt;
+        enabled = NoMotionWins(enabled, FromGtkSettings(PlainFileText(configuration / version / "settings.ini")));
+    return enabled;
 }
 
 std::optional<bool> FromGsettingsOutput(std::string_view text)
@@ -209,11 +292,11 @@ std::optional<bool> FromGsettings()
     return output ? FromGsettingsOutput(*output) : std::nullopt;
 }
 
-std::optional<bool> Read()
+std::optional<bool> FromDesktop()
 {
-    if (const std::optional<bool> enabled = FromEnvironmentValue(std::getenv(EnvironmentVariable))) return enabled;
-    if (const std::optional<bool> enabled = FromGtkSettingsFiles()) return enabled;
-    return FromGsettings();
+    const std::optional<bool> settings = FromGtkSettingsFiles();
+    if (settings == false) return false;
+    return NoMotionWins(settings, FromGsettings());
 }
 
 }  // namespace MotionPreference

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/XdgFolders.h"
 #include "platform/graphics/FontMatchCache.h"
 #include "platform/graphics/SizedFont.h"
 #include "platform/graphics/SymbolFont.h"
@@ -278,11 +279,8 @@ TFontKey KeyOf(const TFontSpec& font)
 // Where the answers of the font configuration are kept between starts.
 std::filesystem::path FontMatchCacheFile()
 {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
-        return std::filesystem::path(cache) / "zarvo" / "font-matches";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".cache" / "zarvo" / "font-matches";
-    return {};
+    const std::filesystem::path cache = CacheHome();
+    return cache.empty() ? std::filesystem::path() : cache / "zarvo" / "font-matches";
 }
 
 // The user's own font configuration, which may appear after the answers

@@ -26,8 +26,8 @@ struct TFontMatch {
 // that did not exist are recorded as missing, and the environment variables
 // that choose a configuration are part of the file. Any difference, a
 // damaged file or one of another version makes the whole file stale; it is
-// then written anew. The file is written to a new name and renamed, so a
-// reader never sees half of it.
+// then written anew, atomically (AtomicFile.h), so a reader never sees half
+// of it.
 class TFontMatchCache {
 public:
     // `file` empty: nothing is read or written.
@@ -36,14 +36,17 @@ public:
     // Reads the file; false, keeping nothing, when it is missing, damaged or
     // stale.
     bool Load();
-    std::optional<TFontMatch> Find(const std::string& name, bool bold, bool italic) const;
+    // An answer found counts as the newest.
+    std::optional<TFontMatch> Find(const std::string& name, bool bold, bool italic);
 
     // The files and folders the answers depend on; they are recorded as
     // they are now.
     void SetSources(const std::vector<std::filesystem::path>& paths);
     bool HasSources() const { return !FSources.empty(); }
     // Keeps an answer; names and files that the format cannot hold are
-    // not kept. Beyond kMaxEntries answers the oldest is dropped.
+    // not kept. Beyond kMaxEntries answers the one found or added longest
+    // ago is dropped; the file keeps them in that order, and Load reads
+    // only the newest kMaxEntries of a file.
     static constexpr std::size_t kMaxEntries = 256;
     void Add(const std::string& name, bool bold, bool italic, const TFontMatch& match);
     // Writes the file; a failure leaves the old file and is otherwise

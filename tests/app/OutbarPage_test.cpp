@@ -428,6 +428,7 @@ TEST_F(OutbarPage, FilesDroppedOnAGroupsListBecomeShortcutsThatOpenThem)
     Display().DropFiles(added->ClientToScreen({40, 10}), {file});
     Settle();
     EXPECT_EQ(Captions(added), (Lines{"minutes.txt"}));
+    EXPECT_EQ(added->Items()[0]->ImageIndex(), 1) << "the text page picture";
     fs::remove_all(folder);
 }
 

@@ -2,14 +2,17 @@
 #include "platform/core/Motion.h"
 #include "platform/core/Painting.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/EnvironmentScope.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -20,32 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::optional<bool> kUnknown = std::nullopt;
-
-// Sets environment variables for a test and puts them back afterwards.
-class TEnvironmentScope {
-public:
-    ~TEnvironmentScope()
-    {
-        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value)
-    {
-        const char* old = std::getenv(name.c_str());
-        FSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
-};
 
 // A configuration folder, a folder of programs standing in for gsettings,
 // and the environment pointed at them.
@@ -123,7 +100,10 @@ TEST_F(MotionPreferences, GtkSettingsFiles)
     WriteSettings("gtk-4.0", "[Settings]\ngtk-theme-name=Adwaita\n");
     EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), false) << "a gtk-4.0 file without the key decides nothing";
     WriteSettings("gtk-4.0", "[Settings]\ngtk-enable-animations=true\n");
-    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), true) << "gtk-4.0 comes first";
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), false) << "either file saying no motion wins";
+    WriteSettings("gtk-3.0", "[Settings]\n");
+    EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), true);
+    WriteSettings("gtk-3.0", "[Settings]\ngtk-enable-animations=false\n");
 
     // Without XDG_CONFIG_HOME the files are under ~/.config.
     fs::create_directories(FRoot / "home" / ".config");
@@ -131,6 +111,26 @@ TEST_F(MotionPreferences, GtkSettingsFiles)
     Environment.Set("XDG_CONFIG_HOME", nullptr);
     Environment.Set("HOME", (FRoot / "home").c_str());
     EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), false);
+}
+
+// A FIFO would block the reader for ever and a device could feed it without
+// end; a plain file is read only as far as a settings file can reach.
+TEST_F(MotionPreferences, OnlyTheBeginningOfAPlainSettingsFileIsRead)
+{
+    const fs::path file = FRoot / "config" / "gtk-3.0" / "settings.ini";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", [&] { mkfifo(file.c_str(), 0600); }},
+        {"a device", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"the key beyond 64 KiB",
+         [&] { std::ofstream(file) << std::string(64 * 1024, '#') << "\n[Settings]\ngtk-enable-animations=false\n"; }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        make();
+        EXPECT_EQ(MotionPreference::FromGtkSettingsFiles(), kUnknown);
+    }
 }
 
 TEST_F(MotionPreferences, Gsettings)
@@ -149,55 +149,77 @@ TEST_F(MotionPreferences, Gsettings)
     EXPECT_EQ(MotionPreference::FromGsettings(), kUnknown);
 }
 
-TEST_F(MotionPreferences, TheFirstPreferenceThatSaysSomethingCounts)
+// A setting left over in one place must not undo "no motion" in the other.
+TEST_F(MotionPreferences, AnyDesktopPreferenceForNoMotionWins)
 {
     struct Case {
-        const char* Variable;
         const char* Settings;  // gtk-3.0's, or none
         const char* Gsettings;
         std::optional<bool> Motion;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, kUnknown},
-        {nullptr, nullptr, "false", false},
-        {nullptr, "[Settings]\ngtk-enable-animations=true\n", "false", true},
-        {"1", "[Settings]\ngtk-enable-animations=true\n", "true", false},
-        {"0", "[Settings]\ngtk-enable-animations=false\n", "false", true},
-        {"perhaps", "[Settings]\ngtk-enable-animations=false\n", "true", false},
+        {nullptr, nullptr, kUnknown},
+        {nullptr, "false", false},
+        {"[Settings]\ngtk-enable-animations=true\n", "false", false},
+        {"[Settings]\ngtk-enable-animations=false\n", "true", false},
+        {"[Settings]\ngtk-enable-animations=true\n", nullptr, true},
+        {nullptr, "true", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.Variable ? c.Variable : "-") + " / " + (c.Settings ? c.Settings : "-") + " / " +
-                     (c.Gsettings ? c.Gsettings : "-"));
-        Environment.Set(MotionPreference::EnvironmentVariable, c.Variable);
+        SCOPED_TRACE(std::string(c.Settings ? c.Settings : "-") + " / " + (c.Gsettings ? c.Gsettings : "-"));
         fs::remove_all(FRoot / "config" / "gtk-3.0");
         if (c.Settings) WriteSettings("gtk-3.0", c.Settings);
         fs::remove(FRoot / "bin" / "gsettings");
         if (c.Gsettings) GsettingsAnswers(c.Gsettings);
-        EXPECT_EQ(MotionPreference::Read(), c.Motion);
+        EXPECT_EQ(MotionPreference::FromDesktop(), c.Motion);
     }
+    // A settings file that says no motion already decides: the helper is
+    // not run.
+    WriteSettings("gtk-3.0", "[Settings]\ngtk-enable-animations=false\n");
+    FakeGsettings("echo > " + (FRoot / "ran").string() + "\necho true");
+    EXPECT_EQ(MotionPreference::FromDesktop(), false);
+    EXPECT_FALSE(fs::exists(FRoot / "ran"));
 }
 
-TEST_F(MotionPreferences, TheSettingIsReadWhenFirstAskedUnlessAProgramChoseIt)
+TEST_F(MotionPreferences, TheProgramsChoiceComesBeforeTheEnvironmentVariable)
 {
-    GsettingsAnswers("true");
+    GsettingsAnswers("false");
+    SetMotionEnabled(std::nullopt);
+    EXPECT_TRUE(MotionEnabled()) << "nothing said, and the desktop not read";
     Environment.Set(MotionPreference::EnvironmentVariable, "1");
-    SetMotionEnabled(std::nullopt);
-    // Changes after the first question wait until the setting is handed
-    // back to the preferences.
     EXPECT_FALSE(MotionEnabled());
-    Environment.Set(MotionPreference::EnvironmentVariable, "0");
-    EXPECT_FALSE(MotionEnabled());
-    SetMotionEnabled(std::nullopt);
+    SetMotionEnabled(true);
     EXPECT_TRUE(MotionEnabled());
-
+    Environment.Set(MotionPreference::EnvironmentVariable, "0");
     SetMotionEnabled(false);
     EXPECT_FALSE(MotionEnabled());
-    // Nothing says anything: motion.
-    Environment.Set(MotionPreference::EnvironmentVariable, nullptr);
-    fs::remove(FRoot / "bin" / "gsettings");
     SetMotionEnabled(std::nullopt);
     EXPECT_TRUE(MotionEnabled());
+}
+
+// The helper may take a few hundred milliseconds; the slides in the
+// meantime neither wait for it nor stop moving.
+TEST_F(MotionPreferences, TheDesktopIsReadAsideAndCountsOnceItAnswered)
+{
+    const fs::path gate = FRoot / "gate";
+    FakeGsettings("while [ ! -e " + gate.string() + " ]; do /bin/sleep 0.01; done\necho false");
     SetMotionEnabled(std::nullopt);
+    const auto asked = std::chrono::steady_clock::now();
+    PrepareMotionPreference();
+    EXPECT_TRUE(MotionEnabled()) << "motion until the desktop has answered";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(100));
+
+    std::ofstream{gate};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (MotionEnabled() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(MotionEnabled());
+    Environment.Set(MotionPreference::EnvironmentVariable, "0");
+    EXPECT_TRUE(MotionEnabled()) << "the environment variable comes before the desktop";
+    Environment.Set(MotionPreference::EnvironmentVariable, nullptr);
+
+    SetMotionEnabled(std::nullopt);
+    EXPECT_TRUE(MotionEnabled()) << "the answer is forgotten until prepared again";
 }
 
 // The stepping primitive with motion off and with input waiting.

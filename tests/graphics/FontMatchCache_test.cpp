@@ -96,18 +96,43 @@ TEST_F(FontMatchCacheTest, WithoutAFileNothingIsKept)
     EXPECT_TRUE(cache.Find("Tahoma", false, true));
 }
 
-// Names taken from input must not grow the file without end.
-TEST_F(FontMatchCacheTest, TheOldestAnswersGoBeyondTheLimit)
+// Names taken from input must not grow the file without end; the answers
+// in use stay.
+TEST_F(FontMatchCacheTest, TheAnswersUnusedLongestGoBeyondTheLimit)
 {
+    const auto face = [](std::size_t i) { return "Face " + std::to_string(i); };
+    constexpr std::size_t limit = TFontMatchCache::kMaxEntries;
     TFontMatchCache cache(File());
     cache.SetSources({Dir / "fonts.conf"});
-    for (std::size_t i = 0; i <= TFontMatchCache::kMaxEntries; ++i) cache.Add("Face " + std::to_string(i), false, false, Answer);
+    for (std::size_t i = 0; i < limit; ++i) cache.Add(face(i), false, false, Answer);
+    ASSERT_TRUE(cache.Find(face(0), false, false));
     cache.Save();
+
     TFontMatchCache read(File());
     ASSERT_TRUE(read.Load());
-    EXPECT_FALSE(read.Find("Face 0", false, false));
-    EXPECT_TRUE(read.Find("Face 1", false, false));
-    EXPECT_TRUE(read.Find("Face " + std::to_string(TFontMatchCache::kMaxEntries), false, false));
+    for (std::size_t i = limit; i < 2 * limit - 1; ++i) read.Add(face(i), false, false, Answer);
+    EXPECT_TRUE(read.Find(face(0), false, false)) << "found before the file was saved";
+    EXPECT_FALSE(read.Find(face(1), false, false));
+    EXPECT_FALSE(read.Find(face(limit - 1), false, false));
+    EXPECT_TRUE(read.Find(face(limit), false, false));
+}
+
+// Files written before the limit held every answer ever asked.
+TEST_F(FontMatchCacheTest, OnlyTheNewestAnswersOfALargerFileAreRead)
+{
+    SaveOne();
+    {
+        std::ofstream file(File(), std::ios::app);
+        for (int i = 0; i < 1000; ++i) file << "match\tface " << i << "\tregular\tupright\t/f.ttf\t0\t80\t0\tFace\n";
+    }
+    TFontMatchCache cache(File());
+    ASSERT_TRUE(cache.Load());
+    const int firstKept = 1000 - static_cast<int>(TFontMatchCache::kMaxEntries);
+    EXPECT_FALSE(cache.Find("Tahoma", true, false));
+    EXPECT_FALSE(cache.Find("face " + std::to_string(firstKept - 1), false, false));
+    const TFontMatch kept{"/f.ttf", 0, 80, 0, "Face"};
+    EXPECT_EQ(cache.Find("face " + std::to_string(firstKept), false, false), kept);
+    EXPECT_EQ(cache.Find("face 999", false, false), kept);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "pack/outbar/OutBarUnit.h"
 #include "platform/app/FileKind.h"
+#include "platform/app/FileShortcut.h"
 #include "platform/app/Shell.h"
 #include "platform/controls/Panel.h"
 #include "platform/core/Keys.h"
@@ -113,7 +114,7 @@ TEST_F(VertListFileDrop, AFileLandsWhereTheMarkerShowsAsAShortcutToIt)
         EXPECT_EQ(item->Caption(), "Quarterly report.txt");
         EXPECT_EQ(item->Command(), file);
         EXPECT_EQ(item->Parameters(), "");
-        EXPECT_EQ(item->ImageIndex(), list->FileKindImageIndex(fkDocument));
+        EXPECT_EQ(item->ImageIndex(), 0) << "unless told otherwise, the list's first image";
         EXPECT_EQ(list->DragPlaceIndex(), -1);
         EXPECT_EQ(FErrors, std::vector<std::string>{});
         EXPECT_EQ(DifferenceFromFullRepaint(FForm), "");
@@ -253,6 +254,38 @@ TEST_F(VertListFileDrop, OddPathsGiveSaneItemsOrAClearMessage)
     fs::current_path(before);
     EXPECT_EQ(Item(list, 0)->Command(), (FFolder / "sub").string());
     EXPECT_EQ(Item(list, 0)->Caption(), "sub");
+}
+
+// A caption shows the file's real name and extension on one line, and the
+// shortcut opens the file that was dropped.
+TEST_F(VertListFileDrop, ShortcutsShowAndOpenWhatWasDropped)
+{
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } captions[] = {
+        {"photo\xE2\x80\xAEgpj.exe", "photo gpj.exe"},  // right-to-left override
+        {"a\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9z.sh", "a     z.sh"},
+        {"one\xE2\x80\xA8two\xE2\x80\xA9three.txt", "one two three.txt"},
+        {"c1\xC2\x85\xC2\x9F\xC2\x80.txt", "c1   .txt"},
+        {"caf\xC3\xA9 \xE2\x80\x94 ok.txt", "caf\xC3\xA9 \xE2\x80\x94 ok.txt"},
+    };
+    for (const auto& c : captions) EXPECT_EQ(FileShortcut(MakeFile(c.Name)).Caption, c.Caption) << c.Caption;
+
+    // "link/.." is the folder above where the link leads, not "a" itself.
+    fs::create_directories(FFolder / "a");
+    fs::create_directories(FFolder / "elsewhere" / "deep");
+    fs::create_directory_symlink(FFolder / "elsewhere" / "deep", FFolder / "a" / "link");
+    MakeFile("a/f.txt");
+    MakeFile("elsewhere/f.txt");
+    const struct {
+        fs::path Dropped;
+        fs::path Command;
+    } paths[] = {
+        {FFolder / "a" / "link" / ".." / "f.txt", FFolder / "a" / "link" / ".." / "f.txt"},
+        {FFolder / "a" / "." / "link" / ".." / ".." / "a" / "f.txt", FFolder / "a" / "f.txt"},
+    };
+    for (const auto& c : paths) EXPECT_EQ(FileShortcut(c.Dropped.string()).Command, c.Command.string()) << c.Dropped;
 }
 
 TEST_F(VertListFileDrop, ClickingADroppedShortcutOpensItsPathAsOneArgument)
