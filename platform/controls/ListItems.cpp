@@ -43,6 +43,29 @@ bool TListItem::Focused() const
     return FState & LVIS_FOCUSED;
 }
 
+class TListItem::TSetterScope {
+public:
+    explicit TSetterScope(TListItem* item) : FItem(item) { ++FItem->FSettersRunning; }
+    ~TSetterScope()
+    {
+        if (--FItem->FSettersRunning == 0 && FItem->FReleased) delete FItem;
+    }
+    TSetterScope(const TSetterScope&) = delete;
+    TSetterScope& operator=(const TSetterScope&) = delete;
+
+private:
+    TListItem* FItem;
+};
+
+void TListItem::Release()
+{
+    FOwner = nullptr;
+    if (FSettersRunning > 0)
+        FReleased = true;
+    else
+        delete this;
+}
+
 bool TListItem::ChangeAttribute(unsigned what, const std::function<void()>& apply)
 {
     TCustomListView* list = FIndex >= 0 ? ListView() : nullptr;
@@ -50,7 +73,7 @@ bool TListItem::ChangeAttribute(unsigned what, const std::function<void()>& appl
         apply();
         return true;
     }
-    if (!list->NotifyItemChanging(this, what, FState)) return false;
+    if (!list->NotifyItemChanging(this, what, FState) || FIndex < 0) return false;
     apply();
     list->NotifyItemChanged(this, what, FState);
     return true;
@@ -59,6 +82,7 @@ bool TListItem::ChangeAttribute(unsigned what, const std::function<void()>& appl
 void TListItem::SetCaption(const std::string& value)
 {
     if (FCaption == value) return;
+    const TSetterScope running(this);
     if (ChangeAttribute(LVIF_TEXT, [&] { FCaption = value; }))
         if (TCustomListView* list = FIndex >= 0 ? ListView() : nullptr) list->ItemCaptionChanged(this);
 }
@@ -66,6 +90,7 @@ void TListItem::SetCaption(const std::string& value)
 void TListItem::SetImageIndex(int value)
 {
     if (FImageIndex == value) return;
+    const TSetterScope running(this);
     ChangeAttribute(LVIF_IMAGE, [&] { FImageIndex = value; });
     if (FIndex >= 0) ListView()->Invalidate();
 }
@@ -73,6 +98,7 @@ void TListItem::SetImageIndex(int value)
 void TListItem::SetOverlayIndex(int value)
 {
     if (FOverlayIndex == value) return;
+    const TSetterScope running(this);
     ChangeAttribute(LVIF_IMAGE, [&] { FOverlayIndex = value; });
     if (FIndex >= 0) ListView()->Invalidate();
 }
@@ -80,6 +106,7 @@ void TListItem::SetOverlayIndex(int value)
 void TListItem::SetStateIndex(int value)
 {
     if (FStateIndex == value) return;
+    const TSetterScope running(this);
     ChangeAttribute(LVIF_IMAGE, [&] { FStateIndex = value; });
     if (FIndex >= 0) ListView()->Invalidate();
 }
@@ -176,8 +203,7 @@ TListItems::~TListItems()
     // The list is going: items leave quietly, without notifications.
     for (TListItem* item : FItems) {
         item->FIndex = -1;
-        item->FOwner = nullptr;
-        delete item;
+        item->Release();
     }
 }
 

@@ -76,9 +76,16 @@ private:
 
     // Sends the change notifications around a change of caption or image.
     bool ChangeAttribute(unsigned what, const std::function<void()>& apply);
+    // While a setter runs, handlers it calls may delete the item: it then
+    // leaves its list at once and is deleted when the setter returns.
+    class TSetterScope;
+    // Deletes the item now, or when its running setter returns.
+    void Release();
 
     TListItems* FOwner;
     int FIndex = -1;
+    int FSettersRunning = 0;
+    bool FReleased = false;
     std::string FCaption;
     void* FData = nullptr;
     int FImageIndex = -1;

@@ -662,10 +662,7 @@ void TCustomListView::LVMDeleteItem(TMessage& message)
     if (item->FPlaced) --FPlacedCount;
     FItems->RemoveItem(item->FIndex);
     FPlacedOrderKnown = false;
-    if (item != FItems->FDestroying) {
-        item->FOwner = nullptr;
-        delete item;
-    }
+    if (item != FItems->FDestroying) item->Release();
     message.Result = 1;
     Relayout();
 }

@@ -699,3 +699,24 @@ TEST_F(ListViewTest, LeavingTheEditorPaintsTheWholeRowAgain)
     EXPECT_FALSE(list->IsEditing());
     EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
 }
+
+// A handler may delete the very item whose caption or image is changing;
+// the setter must not touch it afterwards (the sanitizer build sees it).
+TEST_F(ListViewTest, AHandlerMayDeleteTheItemItsSetterChanges)
+{
+    TRecordingListView* list = MakeList(vsIcon, 0);
+    for (int i = 0; i < 4; ++i) list->Items().Add()->SetCaption("item " + std::to_string(i));
+    list->OnChanging = [&](TObject*, TListItem* item, TItemChange, bool&) {
+        if (item->Caption() == "item 0") item->Delete();
+    };
+    list->OnChange = [&](TObject*, TListItem* item, TItemChange) {
+        if (item->Caption() == "doomed") list->Items().Delete(item->Index());
+    };
+    list->Items()[0]->SetImageIndex(2);
+    ASSERT_EQ(list->Items().Count(), 3);
+    list->Items()[0]->SetCaption("doomed");
+    ASSERT_EQ(list->Items().Count(), 2);
+    list->Items()[1]->SetStateIndex(1);
+    EXPECT_EQ(list->Items()[1]->StateIndex(), 1);
+    EXPECT_EQ(list->Items()[0]->Caption(), "item 2");
+}
