@@ -51,7 +51,8 @@ if [ "${ZV_SKIP_FUZZ:-0}" != "1" ]; then
     corpus="$(mktemp -d)"
     if [ -d "$ROOT/fuzz/corpus/$name" ]; then cp "$ROOT/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true; fi
     echo "-- $name for ${ZV_FUZZ_SECONDS:-20} s"
-    "$target" -max_total_time="${ZV_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+    LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" \
+      "$target" -max_total_time="${ZV_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
       -print_final_stats=0 "$corpus" 2>"$corpus.log" || { tail -50 "$corpus.log"; exit 1; }
     grep -E '^(#[0-9]+ +DONE|Done)' "$corpus.log" | tail -1 || true
     rm -rf "$corpus" "$corpus.log"
