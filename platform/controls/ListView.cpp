@@ -1180,7 +1180,9 @@ void TCustomListView::Dispatch(TMessage& message)
             KillTimer(Handle(), kEditTimer);
             TListItem* item = FPendingEdit;
             FPendingEdit = nullptr;
-            if (item && item == FFocusedItem && item->Selected() && !FEditor) item->EditCaption();
+            // An edit the list cannot give the focus to (a modal window
+            // came up meanwhile) would take no keys: it does not start.
+            if (item && item == FFocusedItem && item->Selected() && !FEditor && CanFocus()) item->EditCaption();
             return;
         }
         break;

@@ -1325,7 +1325,9 @@ void TCustomTreeView::Dispatch(TMessage& message)
             KillTimer(Handle(), kEditTimer);
             TTreeNode* node = FEditCandidate;
             FEditCandidate = nullptr;
-            if (node && node == FSelected) EditText(node);
+            // An edit the tree cannot give the focus to (a modal window
+            // came up meanwhile) would take no keys: it does not start.
+            if (node && node == FSelected && CanFocus()) EditText(node);
             return;
         }
         break;

@@ -338,6 +338,9 @@ bool TWinControl::CanFocus()
 {
     TCustomForm* form = GetParentForm(this);
     if (!form) return false;
+    // A form that a modal window has disabled takes the focus back only
+    // when that window ends; keys meanwhile belong to the modal window.
+    if (form->HandleAllocated() && !IsWindowEnabled(form->Handle())) return false;
     for (TControl* c = this; c; c = c->Parent())
         if (!c->Visible() || !c->Enabled()) return false;
     return true;

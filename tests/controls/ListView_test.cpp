@@ -541,6 +541,23 @@ TEST_F(ListViewTest, F2AndASecondClickOnTheCaptionStartAnEdit)
     TapKey(VK_RETURN);
 }
 
+// A second click asks for an edit after a pause; a modal window that came
+// up meanwhile has disabled the form, and keeps the focus.
+TEST_F(ListViewTest, APendingEditWaitsForNoModalWindow)
+{
+    TRecordingListView* list = MakeList(vsSmallIcon, 3);
+    ClickItem(list, 1);
+    const TPoint p = Middle(list->Items()[1]->DisplayRect(drLabel));
+    Click(list, p.X, p.Y);
+    EnableWindow(Form->Handle(), false);
+    EXPECT_FALSE(list->CanFocus());
+    Advance(1000);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_FALSE(IsChild(Form->Handle(), GetFocus()));
+    EnableWindow(Form->Handle(), true);
+    EXPECT_TRUE(list->CanFocus());
+}
+
 TEST_F(ListViewTest, ImageListsAreSentToTheListAndForgottenWhenFreed)
 {
     TRecordingListView* list = MakeList(vsIcon, 2);

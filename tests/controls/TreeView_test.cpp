@@ -819,6 +819,23 @@ TEST_F(TreeView, EditsANodesText)
     Settle();
 }
 
+// As in the list view: no edit starts behind a modal window.
+TEST_F(TreeView, APendingEditWaitsForNoModalWindow)
+{
+    TTreeView* tree = MakeTree(kOutline);
+    TTreeNode* f = Find(tree, "F");
+    ClickText(tree, f);
+    Advance(DoubleClickTime + 1);
+    const TPoint p = TextCentre(f);
+    Click(tree, p.X, p.Y);
+    HWND form = Form->Handle();
+    EnableWindow(form, false);
+    Advance(DoubleClickTime + 1);
+    EXPECT_FALSE(tree->IsEditing());
+    EXPECT_FALSE(IsChild(form, GetFocus()));
+    EnableWindow(form, true);
+}
+
 TEST_F(TreeView, AssignCopiesTheNodes)
 {
     TTreeView* tree = MakeTree(kOutline);
