@@ -279,6 +279,7 @@ private:
     std::chrono::steady_clock::time_point FStarted;
     TMemory FStartMemory;
     TMemory FShownMemory;  // once the form is shown and settled
+    long FNextMemorySample = kMemorySampleEvents;
 };
 
 // --- Where the pointer goes --------------------------------------------------
@@ -1246,9 +1247,12 @@ int TSoak::Run()
         Step(false);
         Settle();
         CheckSettled(false);
-        // Samples along the way tell growth from a one-time rise.
-        if (FEvent % kMemorySampleEvents == 0)
+        // Samples along the way tell growth from a one-time rise. Events
+        // fed inside modal loops count too, so a step may pass a multiple.
+        if (FEvent >= FNextMemorySample) {
             std::printf("  memory at event %ld: RSS %ld kB\n", FEvent, ReadMemory().Rss);
+            FNextMemorySample = (FEvent / kMemorySampleEvents + 1) * kMemorySampleEvents;
+        }
     }
     // Hands off: what is held goes up and the timers run out.
     ReleaseEverything();
