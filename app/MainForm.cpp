@@ -286,6 +286,11 @@ void TForm1::FormCreate(TObject*)
     FNewItemNumber = 1;
     LargeImages->ResourceLoad(TResourceType::Bitmap, "LARGEIMAGES", clFuchsia);
     SmallImages->ResourceLoad(TResourceType::Bitmap, "SMALLIMAGES", clFuchsia);
+    if (lvMessages->Items().Count() > 0) lvMessages->SetSelected(lvMessages->Items()[0]);
+    FSyncEnabled = true;
+    txtLetter->SetWordWrap(false);
+    txtLetter->SetText(kWelcomeLetter);
+    txtLetter->SetWordWrap(true);
     GetColorValues([this](const std::string& name) {
         cbxStartGradientColor->Items().Add(name);
         cbxStopGradientColor->Items().Add(name);
@@ -294,11 +299,6 @@ void TForm1::FormCreate(TObject*)
     cbxStopGradientColor->SetText(ColorToString(ZvOutBar1->GradientEndColor()));
     cbxStartGradientColor->SetEnabled(false);
     cbxStopGradientColor->SetEnabled(false);
-    if (lvMessages->Items().Count() > 0) lvMessages->SetSelected(lvMessages->Items()[0]);
-    FSyncEnabled = true;
-    txtLetter->SetWordWrap(false);
-    txtLetter->SetText(kWelcomeLetter);
-    txtLetter->SetWordWrap(true);
 }
 
 // Code may free any control; the page's handlers act only while the out
