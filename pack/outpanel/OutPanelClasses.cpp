@@ -62,6 +62,7 @@ void DescribeHeaderButton()
             .Object("Bitmap", &TButton::Bitmap)
             .Boolean("ButtonDown", &TButton::ButtonDown, &TButton::SetButtonDown)
             .Boolean("ButtonInCaption", &TButton::ButtonInCaption, &TButton::SetButtonInCaption)
+            .String("Caption", &TControl::Caption, &TControl::SetCaption)
             .Enum<TImageAlignment>("ImageAlignment", &TButton::ImageAlignment, &TButton::SetImageAlignment,
                                    kImageAlignmentNames)
             .Integer("ImageIndex", &TButton::ImageIndex,
