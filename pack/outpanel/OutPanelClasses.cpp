@@ -49,7 +49,8 @@ std::string ColorName(TColor color)
 void DescribeHeaderButton()
 {
     using TButton = TZvCustomHeaderButton;
-    DefineClass<TButton, TGraphicControl>("TZvCustomHeaderButton");
+    auto custom = DefineClass<TButton, TGraphicControl>("TZvCustomHeaderButton");
+    WithVersion(custom);
     RegisterClass(
         DefineClass<TZvHeaderButton, TButton>("TZvHeaderButton")
             .Enum<TArrowAlignment>("ArrowAlignment", &TButton::ArrowAlignment, &TButton::SetArrowAlignment,

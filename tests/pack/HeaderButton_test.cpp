@@ -252,7 +252,12 @@ TEST_F(HeaderButtonTest, DescriptionRoundTrip)
     button->SetName("hbCalendar");
     button->SetArrowAlignment(aaBottom);
     button->SetImageAlignment(iaLeft);
-    const std::string written = WriteComponentDescription(Form);
+    std::string written = WriteComponentDescription(Form);
+    EXPECT_EQ(written.find("Version"), std::string::npos) << written;
+    // Like every control of the pack it reads a Version and ignores it.
+    const std::string object = "object hbCalendar: TZvHeaderButton\n";
+    ASSERT_NE(written.find(object), std::string::npos) << written;
+    written.insert(written.find(object) + object.size(), "    Version = '1.0'\n");
 
     Form->Free();
     auto* copy = new TForm(&App());
