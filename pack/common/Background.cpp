@@ -1,6 +1,7 @@
 #include "pack/common/Background.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 void GradientFill(HDC context, int width, int height, TColor beginColor, TColor endColor, bool vertical)
@@ -15,13 +16,17 @@ void GradientFill(HDC context, int width, int height, TColor beginColor, TColor 
 
     const int steps = std::max({std::abs(dR), std::abs(dG), std::abs(dB)});
     const int thickness = n / (steps + 1) + 1;
-    const int sR = thickness * dR, sG = thickness * dG, sB = thickness * dB;
+    // In 64 bits: for areas of millions of pixels the products of band
+    // index and band step pass the range of an int.
+    const std::int64_t sR = std::int64_t{thickness} * dR, sG = std::int64_t{thickness} * dG,
+                       sB = std::int64_t{thickness} * dB;
 
     // Integer division truncates toward zero, so a falling channel stays on
     // the begin colour's side; only the low byte of each sum is used.
-    const auto bandColor = [&](int i) {
-        return RGB((r0 + i * sR / n) & 0xFF, (g0 + i * sG / n) & 0xFF, (b0 + i * sB / n) & 0xFF);
+    const auto channel = [n](int begin, int i, std::int64_t step) {
+        return static_cast<int>((begin + i * step / n) & 0xFF);
     };
+    const auto bandColor = [&](int i) { return RGB(channel(r0, i, sR), channel(g0, i, sG), channel(b0, i, sB)); };
     const int span = thickness * (steps + 1);
     if (vertical || span > TSurface::MaxDimension) {
         TRect band = vertical ? TRect{0, 0, width, thickness} : TRect{0, 0, thickness, height};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pack/common/Version.h"
 #include "platform/controls/GraphicControl.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
@@ -65,6 +66,9 @@ public:
     void SetFrameColor(TColor value) { FFrameColor = value; }
     bool Inset() const { return FInset; }
     void SetInset(bool value) { FInset = value; }
+
+    const TZvVersion& Version() const { return FVersion; }
+    void SetVersion(const TZvVersion&) {}
 
     bool Hot() const { return FHot; }
     // Measured at the first paint; 0 before.
@@ -133,6 +137,7 @@ private:
     int FArrowWidth = 0;
     TRect FButtonRect{};
     TRect FArrowRect{};
+    TZvVersion FVersion;
 };
 
 class TZvHeaderButton : public TZvCustomHeaderButton {

@@ -220,10 +220,13 @@ void TZvCustomHeaderPanel::DrawHeaderEdge(TCanvas& canvas)
 
 // ---- Messages -----------------------------------------------------------------
 
+// The hot button follows the right edge and the caption widens up to it;
+// the next paint places both inside the strip, border and bevels.
 void TZvCustomHeaderPanel::WMSize(TMessage& message)
 {
     TCustomPanel::Dispatch(message);
-    PlaceButtons(GetHeaderRect());
+    FHotButton->SetLeft(Width() - FHotButton->Width() - 2);
+    FHeaderButton->SetWidth(FHotButton->Left() - 1);
 }
 
 void TZvCustomHeaderPanel::CMColorChanged(TMessage& message)

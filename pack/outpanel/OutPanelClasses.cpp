@@ -49,7 +49,8 @@ std::string ColorName(TColor color)
 void DescribeHeaderButton()
 {
     using TButton = TZvCustomHeaderButton;
-    DefineClass<TButton, TGraphicControl>("TZvCustomHeaderButton");
+    auto custom = DefineClass<TButton, TGraphicControl>("TZvCustomHeaderButton");
+    WithVersion(custom);
     RegisterClass(
         DefineClass<TZvHeaderButton, TButton>("TZvHeaderButton")
             .Enum<TArrowAlignment>("ArrowAlignment", &TButton::ArrowAlignment, &TButton::SetArrowAlignment,
@@ -62,6 +63,7 @@ void DescribeHeaderButton()
             .Object("Bitmap", &TButton::Bitmap)
             .Boolean("ButtonDown", &TButton::ButtonDown, &TButton::SetButtonDown)
             .Boolean("ButtonInCaption", &TButton::ButtonInCaption, &TButton::SetButtonInCaption)
+            .String("Caption", &TControl::Caption, &TControl::SetCaption)
             .Enum<TImageAlignment>("ImageAlignment", &TButton::ImageAlignment, &TButton::SetImageAlignment,
                                    kImageAlignmentNames)
             .Integer("ImageIndex", &TButton::ImageIndex,

@@ -102,3 +102,16 @@ TEST(GradientFill, PaintsFromTheContextOrigin)
     EXPECT_TRUE(probe.AllOf(Rect(5, 5, 15, 15), clRed));
     EXPECT_EQ(probe.Count(Rect(0, 0, 20, 20), clRed), 100);
 }
+
+// The band colours of a very long gradient stay between its two ends: the
+// products of band index and band step do not overflow.
+TEST(GradientFill, AVeryLongAreaKeepsItsColoursBetweenTheEnds)
+{
+    TBitmap bitmap(4, 2);
+    HDC dc = bitmap.Canvas().Handle();
+    // Show columns 9,000,000.. of a gradient ten million columns wide: band
+    // 230 (of 39,063 columns each) starts at 8,984,490.
+    dc->SetViewportOrg({-9'000'000, 0});
+    GradientFill(dc, 10'000'000, 2, clBlue, clBlack, false);
+    EXPECT_EQ(PixelProbe(bitmap).At(0, 0), RGB(0, 0, 255 - 229));
+}

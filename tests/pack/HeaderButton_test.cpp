@@ -1,5 +1,7 @@
 #include "pack/outpanel/HeaderButton.h"
 #include "pack/outpanel/MouseManager.h"
+#include "pack/outpanel/OutPanelUnit.h"
+#include "platform/core/FormReader.h"
 #include "platform/controls/Menus.h"
 #include "platform/graphics/FontEngine.h"
 #include "tests/support/AppFixture.h"
@@ -238,6 +240,34 @@ TEST_F(HeaderButtonTest, InDesignModeAPressDoesNothing)
     Click(button, 10, 15);
     EXPECT_FALSE(button->ButtonDown());
     EXPECT_FALSE(mouseDown);
+}
+
+// A button placed on a form by itself keeps its caption and its own values
+// through the form's description.
+TEST_F(HeaderButtonTest, DescriptionRoundTrip)
+{
+    InitializeOutPanelUnit();
+    TZvHeaderButton* button = MakeButton("Calendar");
+    Form->SetName("F");
+    button->SetName("hbCalendar");
+    button->SetArrowAlignment(aaBottom);
+    button->SetImageAlignment(iaLeft);
+    std::string written = WriteComponentDescription(Form);
+    EXPECT_EQ(written.find("Version"), std::string::npos) << written;
+    // Like every control of the pack it reads a Version and ignores it.
+    const std::string object = "object hbCalendar: TZvHeaderButton\n";
+    ASSERT_NE(written.find(object), std::string::npos) << written;
+    written.insert(written.find(object) + object.size(), "    Version = '1.0'\n");
+
+    Form->Free();
+    auto* copy = new TForm(&App());
+    ReadComponentDescription(copy, written);
+    auto* read = dynamic_cast<TZvHeaderButton*>(copy->FindComponent("hbCalendar"));
+    ASSERT_NE(read, nullptr) << written;
+    EXPECT_EQ(read->Caption(), "Calendar");
+    EXPECT_TRUE(read->ButtonInCaption());
+    EXPECT_EQ(read->ArrowAlignment(), aaBottom);
+    EXPECT_EQ(read->ImageAlignment(), iaLeft);
 }
 
 }  // namespace

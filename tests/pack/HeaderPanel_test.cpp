@@ -61,6 +61,21 @@ TEST_F(HeaderPanelTest, TheStripAndItsButtons)
     EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
 }
 
+// A resize moves the hot button to two pixels from the right edge and
+// widens the caption up to it at once; the next paint places both by the
+// strip's rules.
+TEST_F(HeaderPanelTest, AResizeMovesTheButtonsBeforeThePaintPlacesThem)
+{
+    TZvHeaderPanel* panel = MakePanel();
+    panel->SetWidth(200);
+    EXPECT_EQ(panel->HotButton().BoundsRect(), Bounds(182, 3, 16, 15));
+    EXPECT_EQ(panel->HeaderButton().BoundsRect(), Bounds(1, 2, 181, 17));
+    Settle();
+    EXPECT_EQ(panel->HotButton().BoundsRect(), Bounds(183, 3, 16, 15));
+    EXPECT_EQ(panel->HeaderButton().BoundsRect(), Bounds(1, 2, 179, 17));
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+}
+
 TEST_F(HeaderPanelTest, HeaderHeightAndVisibility)
 {
     TZvHeaderPanel* panel = MakePanel();
