@@ -1,9 +1,11 @@
-// The demonstration window (617 x 510) on its mail-client page: nested
-// splitter panels, the out bar, the header over the folder list, the message
-// list, the preview with its letter and the status bar.
-//  - one full render: the whole window tree invalidated, painted and
-//    presented;
-//  - a switch from the "GroupBar" page to this one without animation;
+// The demonstration window (617 x 510) on each of its three pages: the
+// "Outbar" page (the out bar and its switches), the mail-client page
+// (nested splitter panels, the out bar, the header over the folder list,
+// the message list, the preview with its letter and the status bar) and the
+// "GroupBar" page (the inner group bar with its tree).
+//  - one full render of each page: the whole window tree invalidated,
+//    painted and presented;
+//  - a switch from the "GroupBar" page to the mail page without animation;
 // each against a plain fill of the window's surface in the same run.
 
 #include "app/DemoProgram.h"
@@ -22,24 +24,25 @@
 
 namespace {
 
+constexpr int kOutbarPage = 0;
 constexpr int kMailPage = 1;
 constexpr int kGroupBarPage = 2;
 
 // The program's main form on a headless display and a manual clock, with
-// the mail page open.
-class TMailPageScene {
+// one page open.
+class TDemoPageScene {
 public:
-    TMailPageScene()
+    explicit TDemoPageScene(int page) : FPage(page)
     {
         FSession.Application().Initialize();
         FSession.Application().CreateForm(FForm);
         FForm->Show();
         Pages().SetFrequency(0);
-        ShowPage(kMailPage);
+        ShowPage(page);
     }
 
-    TMailPageScene(const TMailPageScene&) = delete;
-    TMailPageScene& operator=(const TMailPageScene&) = delete;
+    TDemoPageScene(const TDemoPageScene&) = delete;
+    TDemoPageScene& operator=(const TDemoPageScene&) = delete;
 
     TZvGroupBar& Pages() { return *FForm->ZvGroupBar2; }
     TForm1& Form() { return *FForm; }
@@ -55,15 +58,16 @@ public:
         FSession.Application().ProcessMessages();
     }
     // What is timed must be the whole of the work: nothing may be left to
-    // paint, and the page must be the mail page.
+    // paint, and the scene's page must be the one on the screen.
     bool Check(benchmark::State& state)
     {
         if (PaintPending()) {
             state.SkipWithError("settling left something to paint");
             return false;
         }
-        if (Pages().ActiveGroupIndex() != kMailPage || !FForm->ZvOutHeader->HandleAllocated()) {
-            state.SkipWithError("the mail page is not open");
+        TZvOutBarGroup* shown = Pages().ActiveGroup();
+        if (Pages().ActiveGroupIndex() != FPage || !shown || !shown->HandleAllocated() || !shown->Showing()) {
+            state.SkipWithError("the page is not open");
             return false;
         }
         return true;
@@ -75,11 +79,12 @@ private:
     // does.
     TDemoProgram FProgram;
     TForm1* FForm = nullptr;
+    int FPage;
 };
 
 void BM_PlainFillOfTheWindowSurface(benchmark::State& state)
 {
-    TMailPageScene scene;
+    TDemoPageScene scene(kMailPage);
     TSurface& surface = *scene.Form().Handle()->Surface();
     TPixel value = 0;
     for (auto _ : state) {
@@ -89,20 +94,22 @@ void BM_PlainFillOfTheWindowSurface(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFillOfTheWindowSurface)->Unit(benchmark::kMicrosecond);
 
-void BM_FullRenderOfTheMailPage(benchmark::State& state)
+void BM_FullRender(benchmark::State& state, int page)
 {
-    TMailPageScene scene;
+    TDemoPageScene scene(page);
     scene.RenderAll();
     if (!scene.Check(state)) return;
     for (auto _ : state) scene.RenderAll();
     scene.Check(state);
 }
-BENCHMARK(BM_FullRenderOfTheMailPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullRender, OutbarPage, kOutbarPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullRender, MailPage, kMailPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullRender, GroupBarPage, kGroupBarPage)->Unit(benchmark::kMicrosecond);
 
 // Each iteration goes to "GroupBar" untimed, then times the switch back.
 void BM_SwitchFromGroupBarToTheMailPage(benchmark::State& state)
 {
-    TMailPageScene scene;
+    TDemoPageScene scene(kMailPage);
     for (auto _ : state) {
         state.PauseTiming();
         scene.ShowPage(kGroupBarPage);
