@@ -228,11 +228,11 @@ void TZvVertListView::Dispatch(TMessage& message)
     case WM_SETREDRAW: WMSetRedraw(message); return;
     case WM_SIZE: WMSize(message); return;
     case WM_MOUSEWHEEL: WMMouseWheel(message); return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: WMLButtonDown(message); return;
+    case WM_LBUTTONDOWN: WMLButtonDown(message); return;
+    case WM_LBUTTONDBLCLK: WMButtonDblClk(message, mbLeft); return;
     case WM_LBUTTONUP: WMLButtonUp(message); return;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: WMRButtonDown(message); return;
+    case WM_RBUTTONDOWN: WMRButtonDown(message); return;
+    case WM_RBUTTONDBLCLK: WMButtonDblClk(message, mbRight); return;
     case WM_CANCELMODE: WMCancelMode(message); return;
     case WM_CAPTURECHANGED: WMCaptureChanged(message); return;
     case WM_SETCURSOR: WMSetCursor(message); return;
@@ -1043,6 +1043,22 @@ void TZvVertListView::WMRButtonDown(TMessage& message)
     EndPress();
     UpdateHotItemAtCursor();
     Inherited(message);
+}
+
+void TZvVertListView::WMButtonDblClk(TMessage& message, TMouseButton button)
+{
+    const TDispatchGuard guard(this);
+    // The second press of a double click is first a press like any other
+    // (for the left button it clicks the item again at its release), then
+    // OnDblClick, then OnMouseDown once more with ssDouble.
+    TMessage press = message;
+    press.Msg = button == mbLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    Dispatch(press);
+    if (IsBeingDestroyed()) return;
+    if (ControlStyle().Contains(csClickEvents)) DblClick();
+    if (IsBeingDestroyed() || ControlStyle().Contains(csNoStdEvents)) return;
+    const TPoint p = PointFromLParam(message.LParam);
+    MouseDown(button, KeysToShiftState(static_cast<unsigned>(message.WParam)) | TShiftState{ssDouble}, p.X, p.Y);
 }
 
 void TZvVertListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
