@@ -581,7 +581,9 @@ void TZvVertListView::DragScrollZones(TControl* source, int x, int y)
         if (CanScrollUp()) StartAutoScroll(source, x, FScrollUpButton, y);
     } else if (y > height - kScrollZone) {
         if (CanScrollDown()) StartAutoScroll(source, x, FScrollDownButton, y);
-    } else {
+    } else if (y < height - kScrollZone) {
+        // The middle band; its last row, kScrollZone above the bottom,
+        // leaves a running scroll alone.
         FScrollTimer->SetEnabled(false);
     }
 }
