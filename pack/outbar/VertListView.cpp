@@ -1056,7 +1056,9 @@ void TZvVertListView::WMButtonDblClk(TMessage& message, TMouseButton button)
     TMessage press = message;
     press.Msg = button == mbLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     Dispatch(press);
-    if (IsBeingDestroyed()) return;
+    // A left press that is already over (its focus change waited in a
+    // modal loop until the button was up) has no double click either.
+    if (IsBeingDestroyed() || (button == mbLeft && !FMouseDown)) return;
     if (ControlStyle().Contains(csClickEvents)) DblClick();
     if (IsBeingDestroyed() || ControlStyle().Contains(csNoStdEvents)) return;
     const TPoint p = PointFromLParam(message.LParam);
