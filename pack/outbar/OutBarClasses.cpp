@@ -35,6 +35,9 @@ void DescribeListViews(const std::function<TColor(const std::string&)>& colorFro
                        &TCustomZvListViewEx::SetGradientEndColor, colorFromName, colorName, clBlack);
 
     auto list = DefineClass<TList, TCustomZvListViewEx>("TZvVertListView")
+        // A list starts in the window colour, which is then not written.
+        .Named<TColor>("Color", &TControl::Color, &TControl::SetColor, colorFromName, colorName, clWindow,
+                       [](TList& l) { return !l.ParentColor(); })
         .Boolean("DragEnabled", &TList::DragEnabled, &TList::SetDragEnabled, true)
         .Named<TColor>("DragPlaceColor", &TList::DragPlaceColor, &TList::SetDragPlaceColor, colorFromName, colorName,
                        clBlack)

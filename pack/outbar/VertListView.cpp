@@ -228,11 +228,11 @@ void TZvVertListView::Dispatch(TMessage& message)
     case WM_SETREDRAW: WMSetRedraw(message); return;
     case WM_SIZE: WMSize(message); return;
     case WM_MOUSEWHEEL: WMMouseWheel(message); return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: WMLButtonDown(message); return;
+    case WM_LBUTTONDOWN: WMLButtonDown(message); return;
+    case WM_LBUTTONDBLCLK: WMButtonDblClk(message, mbLeft); return;
     case WM_LBUTTONUP: WMLButtonUp(message); return;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: WMRButtonDown(message); return;
+    case WM_RBUTTONDOWN: WMRButtonDown(message); return;
+    case WM_RBUTTONDBLCLK: WMButtonDblClk(message, mbRight); return;
     case WM_CANCELMODE: WMCancelMode(message); return;
     case WM_CAPTURECHANGED: WMCaptureChanged(message); return;
     case WM_SETCURSOR: WMSetCursor(message); return;
@@ -581,7 +581,9 @@ void TZvVertListView::DragScrollZones(TControl* source, int x, int y)
         if (CanScrollUp()) StartAutoScroll(source, x, FScrollUpButton, y);
     } else if (y > height - kScrollZone) {
         if (CanScrollDown()) StartAutoScroll(source, x, FScrollDownButton, y);
-    } else {
+    } else if (y < height - kScrollZone) {
+        // The middle band; its last row, kScrollZone above the bottom,
+        // leaves a running scroll alone.
         FScrollTimer->SetEnabled(false);
     }
 }
@@ -1043,6 +1045,24 @@ void TZvVertListView::WMRButtonDown(TMessage& message)
     EndPress();
     UpdateHotItemAtCursor();
     Inherited(message);
+}
+
+void TZvVertListView::WMButtonDblClk(TMessage& message, TMouseButton button)
+{
+    const TDispatchGuard guard(this);
+    // The second press of a double click is first a press like any other
+    // (for the left button it clicks the item again at its release), then
+    // OnDblClick, then OnMouseDown once more with ssDouble.
+    TMessage press = message;
+    press.Msg = button == mbLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    Dispatch(press);
+    // A left press that is already over (its focus change waited in a
+    // modal loop until the button was up) has no double click either.
+    if (IsBeingDestroyed() || (button == mbLeft && !FMouseDown)) return;
+    if (ControlStyle().Contains(csClickEvents)) DblClick();
+    if (IsBeingDestroyed() || ControlStyle().Contains(csNoStdEvents)) return;
+    const TPoint p = PointFromLParam(message.LParam);
+    MouseDown(button, KeysToShiftState(static_cast<unsigned>(message.WParam)) | TShiftState{ssDouble}, p.X, p.Y);
 }
 
 void TZvVertListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

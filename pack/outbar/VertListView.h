@@ -233,6 +233,7 @@ private:
     void WMLButtonDown(TMessage& message);
     void WMLButtonUp(TMessage& message);
     void WMRButtonDown(TMessage& message);
+    void WMButtonDblClk(TMessage& message, TMouseButton button);
     void WMCancelMode(TMessage& message);
     void WMSetCursor(TMessage& message);
     void WMCaptureChanged(TMessage& message);

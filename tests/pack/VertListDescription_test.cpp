@@ -138,10 +138,17 @@ TEST_F(VertListDescription, EveryPublishedPropertyReadsWritesAndReadsBack)
 TEST_F(VertListDescription, DefaultsAreNotWrittenAndBadValuesNameTheirLine)
 {
     TForm* form = Read("object F: TForm\n  object List: TZvVertListView\n  end\nend\n");
-    const std::string text = WriteComponentDescription(form);
+    const std::string written = WriteComponentDescription(form);
+    const std::string text = written.substr(written.find("object List"));
     for (const char* unwritten : {"BackgroundMode", "Gradient", "DragEnabled", "Highlight", "SelectionType", "Sunk",
-                                  "ViewStyle", "Items", "Background.Data", "BorderStyle"})
+                                  "ViewStyle", "Items", "Background.Data", "BorderStyle", " Color ="})
         EXPECT_EQ(text.find(unwritten), std::string::npos) << unwritten << " written in\n" << text;
+    // Another colour is written and read back.
+    List(form)->SetColor(clYellow);
+    const std::string yellow = WriteComponentDescription(form);
+    form->Free();
+    form = Read(yellow);
+    EXPECT_EQ(List(form)->Color(), clYellow);
     form->Free();
 
     for (const auto& [line, message] :

@@ -203,6 +203,33 @@ TEST_F(VertListInteraction, AClickSelectsExecutesAndReportsTheItemOnce)
     EXPECT_EQ(list->Selected(), item);
 }
 
+TEST_F(VertListInteraction, ADoubleClickIsAPressThenTheDoubleClickEvents)
+{
+    TZvVertListView* list = MakeList(3);
+    RecordClicks(list);
+    list->OnExecuteItem = nullptr;
+    const auto button = [](TMouseButton b) { return std::string(b == mbLeft ? "L" : "R"); };
+    list->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState shift, int, int) {
+        FEvents.push_back("down" + button(b) + (shift.Contains(ssDouble) ? "+double" : ""));
+    };
+    list->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int, int) { FEvents.push_back("up" + button(b)); };
+    list->OnClick = [this](TObject*) { FEvents.push_back("onclick"); };
+    list->OnDblClick = [this](TObject*) { FEvents.push_back("dblclick"); };
+
+    // The item is clicked at both releases.
+    const TPoint p = IconCentre(list->Items()[1]);
+    Click(list, p.X, p.Y);
+    Click(list, p.X, p.Y);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"downL", "click:Item 1", "onclick", "upL", "downL", "dblclick",
+                                                 "downL+double", "click:Item 1", "onclick", "upL"}));
+
+    Advance(1000);
+    FEvents.clear();
+    Click(list, 50, 195, mbRight);
+    Click(list, 50, 195, mbRight);
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"downR", "upR", "downR", "dblclick", "downR+double", "upR"}));
+}
+
 TEST_F(VertListInteraction, SelectingFromCodeClicksOnlyTheItemThatGainsTheSelection)
 {
     TZvVertListView* list = MakeList(6);

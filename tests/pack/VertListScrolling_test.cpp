@@ -133,6 +133,12 @@ TEST_F(VertListScrolling, ADragRestingNearAnEdgeScrollsUntilTheEnd)
     MoveTo(list, 50, 195);
     Advance(200);
     EXPECT_EQ(Origin(list).Y, 2 * step);
+    // The row 10 pixels above the bottom lies in neither the zone nor the
+    // middle band: the running scroll goes on.
+    ASSERT_TRUE(list->CanScrollDown());
+    MoveTo(list, 50, list->ClientHeight() - 10);
+    Advance(200);
+    EXPECT_EQ(Origin(list).Y, 3 * step);
     Advance(5000);
     EXPECT_FALSE(list->CanScrollDown());
     const int end = Origin(list).Y;
