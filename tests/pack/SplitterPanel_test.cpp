@@ -106,6 +106,12 @@ TEST_F(SplitterPanel, DataFlagsReadAndWriteAsTwoBytes)
     EXPECT_NE(written.find("MinSize = 30"), std::string::npos) << written;
     EXPECT_NE(written.find("AlignmentType = atHorizontal"), std::string::npos) << written;
     EXPECT_EQ(written.find("Version"), std::string::npos) << written;
+    // Align too, even at alNone: the container's own lines, before its panes.
+    const std::size_t split = written.find("object Split");
+    const std::string own = written.substr(split, written.find("object A", split) - split);
+    for (const char* line : {"Align = alNone", "SplitterSize = 3", "SmoothVisible = False", "SmoothStepCount = 10",
+                             "SmoothStepDelay = 0"})
+        EXPECT_NE(own.find(line), std::string::npos) << line << " in\n" << own;
 
     // Any byte but zero counts as set; a new panel is plain and no pane.
     auto* form = new TForm(&App());
