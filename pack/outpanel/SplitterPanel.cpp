@@ -505,6 +505,7 @@ void TCustomZvSplitterPanel::ApplySplitterPosition(int x, int y)
         break;
     default: break;
     }
+    if (ComponentState().Contains(csDesigning)) NotifyDesigner(this);
 }
 
 // Runs none of the program's handlers, so it can end a drag from

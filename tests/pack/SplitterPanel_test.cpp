@@ -372,6 +372,28 @@ TEST_F(SplitterDrag, FreeingThePanelDuringADragGivesTheFormAndFieldTheirHandlers
     Release(Form, 101, 50);
 }
 
+// While designing, Ctrl gives the bar the mouse, and a drop tells the
+// designer that the form changed.
+TEST_F(SplitterDrag, ADropWhileDesigningTellsTheDesigner)
+{
+    struct TDesigner : TFormDesigner {
+        int Modifications = 0;
+        void Modified() override { ++Modifications; }
+    } designer;
+    Load({});
+    Form->SetDesigner(&designer);
+    Split->SetDesigning(true);
+    PressKey(VK_CONTROL);
+    Press(Split, 101, 50);
+    ASSERT_TRUE(Split->Dragging());
+    MoveTo(Split, 150, 50);
+    Release(Split, 150, 50);
+    EXPECT_EQ(A->Width(), 149);
+    EXPECT_EQ(designer.Modifications, 1);
+    ReleaseKey(VK_CONTROL);
+    Form->SetDesigner(nullptr);
+}
+
 TEST_F(SplitterPanel, TurningAPaneKeepsItsShare)
 {
     Load({});
