@@ -218,7 +218,9 @@ void TCustomZvSplitterPanel::SetMinSize(int value)
 {
     if (FMinSize == value) return;
     FMinSize = value;
-    if (VisiblePaneCount() != 2 || !FDockedPane) return;
+    // Only a pane docked to a side has a size of its own to keep: evenly
+    // split panes are placed by the share alone.
+    if (VisiblePaneCount() != 2 || !FDockedPane || !DockedToSide(FDockedPane->Align())) return;
     const bool sideways = Sideways(FDockedPane->Align());
     if ((sideways ? Width() : Height()) < 2 * FMinSize) return;
     TCustomZvSplitterPanel *docked, *fill;

@@ -160,6 +160,18 @@ TEST_F(SplitterPanel, PanesNotDockedToASideSplitEvenlyWithoutAGap)
     // The splitter's thickness comes off before the height is shared.
     EXPECT_EQ(A->BoundsRect(), Rect(0, 0, 300, 98));
     EXPECT_EQ(B->BoundsRect(), Rect(0, 98, 300, 200));
+
+    // A minimum size concerns a pane docked to a side only: the pane that
+    // was last alone stays the docked one, yet a new minimum leaves both
+    // panes alone.
+    A->SetVisible(false);
+    A->SetVisible(true);
+    ASSERT_EQ(Split->DockedPane(), B);
+    int resizes = 0;
+    B->OnResize = [&](TObject*) { ++resizes; };
+    Split->SetMinSize(100);
+    EXPECT_EQ(resizes, 0);
+    EXPECT_EQ(B->BoundsRect(), Rect(0, 98, 300, 200));
 }
 
 TEST_F(SplitterPanel, ADockedPaneAndTheFillPaneWithTheBarBetween)
