@@ -521,7 +521,7 @@ void TCustomZvGroupBar::SetActiveGroupIndex(int value)
     const TRect oldPage = GetPageRect();
     const bool forward = value > FActiveGroupIndex;
     FActiveGroupIndex = value;
-    if (Designing() && !FApplyingLoadedIndex) NotifyDesigner();
+    if (Designing() && !FApplyingLoadedIndex) NotifyDesigner(this);
     const TRect newPage = GetPageRect();
 
     std::exception_ptr error;
@@ -559,11 +559,6 @@ void TCustomZvGroupBar::CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup*
     // lines in the border column.
     PaintNow();
     if (OnChange) OnChange(this);
-}
-
-void TCustomZvGroupBar::NotifyDesigner()
-{
-    if (TCustomForm* form = GetParentForm(this); form && form->Designer()) form->Designer()->Modified();
 }
 
 void TCustomZvGroupBar::Loaded()

@@ -140,7 +140,6 @@ private:
     // The sunken line around the client area, when the border is single.
     void DrawBorder(HDC dc);
     void CompleteSwitch(TZvOutBarGroup* oldGroup, TZvOutBarGroup* newGroup, const TRect& newPage);
-    void NotifyDesigner();
 
     // Makes `index` the hot button: repaints the buttons whose look changes
     // and keeps the hover timer running to end the hot look.

@@ -168,11 +168,14 @@ void RegisterOutPanelClasses()
     RegisterControlClasses();
 
     // None of the panel's own values has a streaming default: each is
-    // always written. The platform panel's properties come from its own
-    // description; "Data" (the two layout flags) from DefineProperties.
+    // always written, Align too (it has the panel's own setter), so a pane's
+    // side shows in every description. The platform panel's other properties
+    // come from its own description; "Data" (the two layout flags) from
+    // DefineProperties.
     using TPanel = TCustomZvSplitterPanel;
     auto custom =
         DefineClass<TPanel, TCustomPanel>("TCustomZvSplitterPanel")
+            .Enum<TAlign>("Align", &TPanel::Align, &TPanel::SetAlign, AlignNames())
             .Enum<TAlignmentType>("AlignmentType", &TPanel::AlignmentType, &TPanel::SetAlignmentType,
                                   {"atHorizontal", "atVertical"})
             .Integer("MinSize", &TPanel::MinSize,

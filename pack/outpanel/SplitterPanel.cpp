@@ -218,7 +218,9 @@ void TCustomZvSplitterPanel::SetMinSize(int value)
 {
     if (FMinSize == value) return;
     FMinSize = value;
-    if (VisiblePaneCount() != 2 || !FDockedPane) return;
+    // Only a pane docked to a side has a size of its own to keep: evenly
+    // split panes are placed by the share alone.
+    if (VisiblePaneCount() != 2 || !FDockedPane || !DockedToSide(FDockedPane->Align())) return;
     const bool sideways = Sideways(FDockedPane->Align());
     if ((sideways ? Width() : Height()) < 2 * FMinSize) return;
     TCustomZvSplitterPanel *docked, *fill;
@@ -505,6 +507,7 @@ void TCustomZvSplitterPanel::ApplySplitterPosition(int x, int y)
         break;
     default: break;
     }
+    if (ComponentState().Contains(csDesigning)) NotifyDesigner(this);
 }
 
 // Runs none of the program's handlers, so it can end a drag from

@@ -279,3 +279,8 @@ void TCustomForm::Dispatch(TMessage& message)
     default: TWinControl::Dispatch(message);
     }
 }
+
+void NotifyDesigner(TControl* control)
+{
+    if (TCustomForm* form = GetParentForm(control); form && form->Designer()) form->Designer()->Modified();
+}

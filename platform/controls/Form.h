@@ -119,6 +119,10 @@ private:
     int FModalResult = 0;
 };
 
+// Tells the designer of the form `control` sits on, if there is one, that
+// something the form saves has changed.
+void NotifyDesigner(TControl* control);
+
 // Results of modal forms and message boxes.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 

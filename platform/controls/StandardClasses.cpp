@@ -280,6 +280,11 @@ const std::vector<std::string>& AlignmentNames()
     return kAlignmentNames;
 }
 
+const std::vector<std::string>& AlignNames()
+{
+    return kAlignNames;
+}
+
 std::string CursorToString(TCursor cursor)
 {
     for (const auto& [id, name] : kCursorNames)

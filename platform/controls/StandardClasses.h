@@ -19,9 +19,10 @@ void RegisterListClasses();
 void ReadListItems(TListItems& items, const TDescriptionValue& value);
 std::optional<TDescriptionValue> ListItemsValue(TListItems& items);
 
-// The value names of TAlignment, for descriptions of controls built on
-// this layer.
+// The value names of TAlignment and TAlign, for descriptions of controls
+// built on this layer.
 const std::vector<std::string>& AlignmentNames();
+const std::vector<std::string>& AlignNames();
 
 // The names of the cursor ids, for descriptions: "crHandPoint" and so on.
 std::string CursorToString(TCursor cursor);

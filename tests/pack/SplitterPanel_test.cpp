@@ -106,6 +106,12 @@ TEST_F(SplitterPanel, DataFlagsReadAndWriteAsTwoBytes)
     EXPECT_NE(written.find("MinSize = 30"), std::string::npos) << written;
     EXPECT_NE(written.find("AlignmentType = atHorizontal"), std::string::npos) << written;
     EXPECT_EQ(written.find("Version"), std::string::npos) << written;
+    // Align too, even at alNone: the container's own lines, before its panes.
+    const std::size_t split = written.find("object Split");
+    const std::string own = written.substr(split, written.find("object A", split) - split);
+    for (const char* line : {"Align = alNone", "SplitterSize = 3", "SmoothVisible = False", "SmoothStepCount = 10",
+                             "SmoothStepDelay = 0"})
+        EXPECT_NE(own.find(line), std::string::npos) << line << " in\n" << own;
 
     // Any byte but zero counts as set; a new panel is plain and no pane.
     auto* form = new TForm(&App());
@@ -153,6 +159,18 @@ TEST_F(SplitterPanel, PanesNotDockedToASideSplitEvenlyWithoutAGap)
     Split->SetAlignmentType(atVertical);
     // The splitter's thickness comes off before the height is shared.
     EXPECT_EQ(A->BoundsRect(), Rect(0, 0, 300, 98));
+    EXPECT_EQ(B->BoundsRect(), Rect(0, 98, 300, 200));
+
+    // A minimum size concerns a pane docked to a side only: the pane that
+    // was last alone stays the docked one, yet a new minimum leaves both
+    // panes alone.
+    A->SetVisible(false);
+    A->SetVisible(true);
+    ASSERT_EQ(Split->DockedPane(), B);
+    int resizes = 0;
+    B->OnResize = [&](TObject*) { ++resizes; };
+    Split->SetMinSize(100);
+    EXPECT_EQ(resizes, 0);
     EXPECT_EQ(B->BoundsRect(), Rect(0, 98, 300, 200));
 }
 
@@ -364,6 +382,28 @@ TEST_F(SplitterDrag, FreeingThePanelDuringADragGivesTheFormAndFieldTheirHandlers
     // The form's own window procedure handles its messages again.
     Form->Perform(WM_CANCELMODE);
     Release(Form, 101, 50);
+}
+
+// While designing, Ctrl gives the bar the mouse, and a drop tells the
+// designer that the form changed.
+TEST_F(SplitterDrag, ADropWhileDesigningTellsTheDesigner)
+{
+    struct TDesigner : TFormDesigner {
+        int Modifications = 0;
+        void Modified() override { ++Modifications; }
+    } designer;
+    Load({});
+    Form->SetDesigner(&designer);
+    Split->SetDesigning(true);
+    PressKey(VK_CONTROL);
+    Press(Split, 101, 50);
+    ASSERT_TRUE(Split->Dragging());
+    MoveTo(Split, 150, 50);
+    Release(Split, 150, 50);
+    EXPECT_EQ(A->Width(), 149);
+    EXPECT_EQ(designer.Modifications, 1);
+    ReleaseKey(VK_CONTROL);
+    Form->SetDesigner(nullptr);
 }
 
 TEST_F(SplitterPanel, TurningAPaneKeepsItsShare)
