@@ -244,21 +244,29 @@ void TDeviceContext::BlendMask(TPoint p, const std::uint8_t* mask, int width, in
 {
     const TPoint s = LogicalToSurface(p);
     const TRect target{s.X, s.Y, s.X + width, s.Y + height};
-    const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    const unsigned r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    const TPixel pen = PixelFromRGB(rgb);
+    // Each channel is the coverage-weighted mean of pen and pixel, rounded
+    // to the nearest: full coverage gives the pen's own colour. Most of a
+    // glyph is either empty or fully covered, so both skip the arithmetic.
+    const auto mix = [](unsigned pen, unsigned pixel, unsigned a) { return (pen * a + pixel * (255 - a) + 127) / 255; };
+    TPixel* const pixels = FSurface->Row(0);
+    const std::ptrdiff_t stride = FSurface->Width();
     for (const auto& v : VisibleRects()) {
         const TRect area = Intersection(v, target);
         for (int y = area.Top; y < area.Bottom; ++y) {
             const std::uint8_t* coverage = mask + static_cast<std::ptrdiff_t>(y - s.Y) * pitch - s.X;
-            TPixel* row = FSurface->Row(y);
+            TPixel* const row = pixels + y * stride;
             for (int x = area.Left; x < area.Right; ++x) {
-                const int a = coverage[x];
+                const unsigned a = coverage[x];
                 if (a == 0) continue;
+                if (a == 255) {
+                    row[x] = pen;
+                    continue;
+                }
                 const TPixel d = row[x];
-                const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                const int nr = dr + ((r - dr) * a + 127) / 255;
-                const int ng = dg + ((g - dg) * a + 127) / 255;
-                const int nb = db + ((b - db) * a + 127) / 255;
-                row[x] = static_cast<TPixel>(nr << 16 | ng << 8 | nb);
+                row[x] = static_cast<TPixel>(mix(r, (d >> 16) & 0xFF, a) << 16 | mix(g, (d >> 8) & 0xFF, a) << 8 |
+                                             mix(b, d & 0xFF, a));
             }
         }
     }

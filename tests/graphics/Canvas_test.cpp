@@ -120,6 +120,36 @@ TEST(Canvas, DrawingNeverLeavesTheClipRegion)
     EXPECT_EQ(canvas.ClipRect(), Rect(10, 10, 50, 50));
 }
 
+// Glyph coverage: none leaves the pixel, full gives the pen's own colour
+// whichever of the two is darker, partial the rounded weighted mean.
+TEST(Canvas, CoverageMasksBlendThePenIntoThePixels)
+{
+    struct TCase {
+        TColor Pixel, Pen;
+        std::uint8_t Coverage;
+        TColor Expected;
+    };
+    const TCase cases[] = {
+        {clWhite, clBlack, 255, clBlack},
+        {clBlack, clWhite, 255, clWhite},
+        {RGB(200, 100, 3), RGB(10, 250, 2), 255, RGB(10, 250, 2)},
+        {RGB(200, 100, 3), RGB(10, 250, 2), 0, RGB(200, 100, 3)},
+        {clWhite, clBlack, 128, RGB(127, 127, 127)},
+        {clBlack, clWhite, 128, RGB(128, 128, 128)},
+        {RGB(0, 255, 100), RGB(255, 0, 100), 1, RGB(1, 254, 100)},
+    };
+    for (const TCase& c : cases) {
+        TBitmap bitmap(3, 1);
+        bitmap.Canvas().Brush().SetColor(c.Pixel);
+        bitmap.Canvas().FillRect(Rect(0, 0, 3, 1));
+        bitmap.Canvas().Handle()->BlendMask({1, 0}, &c.Coverage, 1, 1, 1, c.Pen);
+        PixelProbe probe(bitmap);
+        EXPECT_EQ(probe.At(1, 0), c.Expected) << "coverage " << int(c.Coverage) << " pen " << std::hex << c.Pen;
+        EXPECT_EQ(probe.At(0, 0), c.Pixel);
+        EXPECT_EQ(probe.At(2, 0), c.Pixel);
+    }
+}
+
 TEST(Canvas, ViewportOriginMovesDrawingAndClipTogether)
 {
     TBitmap bitmap(30, 30);
