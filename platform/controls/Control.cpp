@@ -1,6 +1,7 @@
 #include "platform/controls/Control.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/FlagScope.h"
 #include "platform/controls/DragManager.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Menus.h"
@@ -8,12 +9,37 @@
 #include "platform/core/Input.h"
 #include "platform/core/Painting.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 TApplicationServices* gApplicationServices = nullptr;
 TControl* gCaptureControl = nullptr;
 
+// One axis of an anchored control: its start and length in a parent now
+// `size` long, from where it was when the parent was `originalSize` long.
+std::pair<int, int> AnchorAxis(int start, int length, int originalSize, int size, bool nearEdge, bool farEdge)
+{
+    const int grown = size - originalSize;
+    if (nearEdge && farEdge) return {start, std::max(0, length + grown)};
+    if (farEdge) return {start + grown, length};
+    if (nearEdge || originalSize <= 0) return {start, length};
+    // Neither edge: the centre keeps its place in proportion to the parent.
+    const double centre = (start + length / 2.0) * size / originalSize;
+    return {static_cast<int>(std::lround(centre - length / 2.0)), length};
+}
+
 }  // namespace
+
+void TSizeConstraints::SetLimit(int& limit, int value, const char* name)
+{
+    if (value < 0) throw Exception(std::string("Constraints.") + name + " cannot be negative: " + std::to_string(value));
+    if (limit == value) return;
+    limit = value;
+    if (OnChange) OnChange();
+}
 
 TApplicationServices* ApplicationServices()
 {
@@ -37,10 +63,12 @@ TShiftState KeysToShiftState(unsigned keys)
     return shift;
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>())
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), FConstraints(std::make_unique<TSizeConstraints>()), FFont(std::make_unique<TFont>())
 {
     WindowProc = [this](TMessage& m) { WndProc(m); };
     FFont->OnChange = [this](TObject*) { FontChanged(); };
+    FConstraints->OnChange = [this] { ConstraintsChanged(); };
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
 
@@ -62,6 +90,9 @@ void TControl::SetParent(TWinControl* value)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    // The size handlers may free the control; it goes once this returns.
+    const TDispatchGuard guard(this);
+    if (!CheckNewSize(width, height)) return;
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     InvalidateControl(FVisible, false);
     FLeft = left;
@@ -69,8 +100,68 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FWidth = width;
     FHeight = height;
     Invalidate();
+    UpdateAnchorRules();
     RequestAlign();
     if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+bool TControl::CheckNewSize(int& width, int& height)
+{
+    if ((width != FWidth || height != FHeight) && (!CanResize(width, height) || IsBeingDestroyed())) return false;
+    int minWidth = FConstraints->MinWidth(), minHeight = FConstraints->MinHeight();
+    int maxWidth = FConstraints->MaxWidth(), maxHeight = FConstraints->MaxHeight();
+    ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+    if (IsBeingDestroyed()) return false;
+    if (maxWidth > 0) width = std::min(width, maxWidth);
+    if (maxHeight > 0) height = std::min(height, maxHeight);
+    width = std::max(width, minWidth);
+    height = std::max(height, minHeight);
+    return true;
+}
+
+bool TControl::CanResize(int& width, int& height)
+{
+    bool resize = true;
+    if (OnCanResize) OnCanResize(this, width, height, resize);
+    return resize;
+}
+
+void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)
+{
+    if (OnConstrainedResize) OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void TControl::ConstraintsChanged()
+{
+    // A description's limits apply once it is read (Loaded).
+    if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::SetAnchors(TAnchors value)
+{
+    if (FAnchors == value) return;
+    FAnchors = value;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules()
+{
+    // A control at the default anchors never moves with its parent.
+    if (FAnchorMove || !FParent || FAnchors == kDefaultAnchors) return;
+    const TRect client = FParent->ClientRect();
+    FAnchorBounds = BoundsRect();
+    FAnchorParentSize = {client.Width(), client.Height()};
+}
+
+void TControl::AnchorTo(TPoint parentSize)
+{
+    const TRect& r = FAnchorBounds;
+    const auto [left, width] = AnchorAxis(r.Left, r.Width(), FAnchorParentSize.X, parentSize.X, FAnchors.Contains(akLeft),
+                                          FAnchors.Contains(akRight));
+    const auto [top, height] = AnchorAxis(r.Top, r.Height(), FAnchorParentSize.Y, parentSize.Y, FAnchors.Contains(akTop),
+                                          FAnchors.Contains(akBottom));
+    const TFlagScope moving(FAnchorMove);
+    SetBounds(left, top, width, height);
 }
 
 TRect TControl::ClientRect()
@@ -193,6 +284,21 @@ void TControl::SetCursor(TCursor value)
     if (FCursor == value) return;
     FCursor = value;
     Perform(CM_CURSORCHANGED);
+}
+
+void TControl::SetBiDiMode(TBiDiMode value)
+{
+    FParentBiDiMode = false;
+    if (FBiDiMode == value) return;
+    FBiDiMode = value;
+    Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool value)
+{
+    if (FParentBiDiMode == value) return;
+    FParentBiDiMode = value;
+    if (value && FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED);
 }
 
 void TControl::SetShowHint(bool value)
@@ -318,6 +424,7 @@ void TControl::Dispatch(TMessage& message)
     case CM_PARENTFONTCHANGED: CMParentFontChanged(message); return;
     case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(message); return;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(message); return;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(message); return;
     case CM_VISIBLECHANGED:
         if (!ComponentState().Contains(csLoading)) InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
         return;
@@ -457,6 +564,13 @@ void TControl::CMParentShowHintChanged(TMessage&)
     FParentShowHint = true;
 }
 
+void TControl::CMParentBiDiModeChanged(TMessage&)
+{
+    if (!FParentBiDiMode || !FParent) return;
+    SetBiDiMode(FParent->BiDiMode());
+    FParentBiDiMode = true;
+}
+
 void TControl::Click()
 {
     if (OnClick) OnClick(this);
@@ -575,9 +689,19 @@ void TControl::DoEndDrag(TObject* target, int x, int y)
     if (OnEndDrag) OnEndDrag(this, target, x, y);
 }
 
+void TControl::DoStartDrag(TDragObject*& dragObject)
+{
+    if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
 void TControl::Loaded()
 {
     TComponent::Loaded();
+    // A handler of the size change may free the control.
+    const TDispatchGuard guard(this);
+    // A description's limits, read after its size, apply now.
+    if (FConstraints->HasLimits()) SetBounds(FLeft, FTop, FWidth, FHeight);
+    if (IsBeingDestroyed()) return;
     RequestAlign();
 }
 
@@ -594,6 +718,7 @@ void TControl::ReadState(TReader& reader)
         if (FParentFont) Perform(CM_PARENTFONTCHANGED);
         if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
         if (FParentCtl3D) Perform(CM_PARENTCTL3DCHANGED);
+        if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED);
     }
 }
 

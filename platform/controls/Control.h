@@ -40,6 +40,13 @@ enum : TCursor {
 };
 
 enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+// The edges of its parent a control keeps its distance to while the
+// parent's client area changes size (see TControl::SetAnchors).
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+inline constexpr TAnchors kDefaultAnchors{akLeft, akTop};
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 // Border styles of forms; controls with a border use the first two.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -54,6 +61,32 @@ using TDragOverEvent =
     std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// What a drag carries to its targets when the source's OnStartDrag hands
+// one over: targets get it as the source of DragOver and DragDrop in place
+// of the control. The program derives its own kind of drag data from it,
+// and the code that made it frees it (typically in OnEndDrag); the drag
+// never does.
+class TDragObject : public TObject {};
+
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// A size change asked of the control; clearing Resize refuses it, changing
+// the size changes what is applied.
+using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// The limits about to be applied to a size (0: none); the handler may
+// change them for this one change.
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+// Docking events: kept and written with descriptions; the layer has no
+// docking, so they never fire.
+using TStartDockEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragObject* Source, int X, int Y)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, class TControl* DockClient, TRect& InfluenceRect,
+                                             TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent =
+    std::function<void(TObject* Sender, class TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 using TWndMethod = std::function<void(TMessage& Message)>;
 
 // What the control layer needs of the application without depending on it:
@@ -75,6 +108,30 @@ public:
 };
 TApplicationServices* ApplicationServices();
 void SetApplicationServices(TApplicationServices* services);
+
+// Limits on a control's size; 0 means no limit, and where a minimum and a
+// maximum cross the minimum wins. The control keeps to them in SetBounds,
+// so alignment and anchors do too.
+class TSizeConstraints : public TPersistent {
+public:
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMaxHeight(int value) { SetLimit(FMaxHeight, value, "MaxHeight"); }
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int value) { SetLimit(FMaxWidth, value, "MaxWidth"); }
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int value) { SetLimit(FMinHeight, value, "MinHeight"); }
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int value) { SetLimit(FMinWidth, value, "MinWidth"); }
+    bool HasLimits() const { return FMaxHeight || FMaxWidth || FMinHeight || FMinWidth; }
+
+    // Runs after any limit changed.
+    std::function<void()> OnChange;
+
+private:
+    void SetLimit(int& limit, int value, const char* name);
+
+    int FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
 
 // A visual element: bounds in its parent's client area, alignment,
 // visibility, colour, font and mouse events. Messages reach it through
@@ -113,6 +170,16 @@ public:
     TAlign Align() const { return FAlign; }
     virtual void SetAlign(TAlign value);
 
+    // The parent's edges the control keeps its distance to when the
+    // parent's client area changes size: anchored to both edges of an axis
+    // it stretches, to neither it keeps its centre in proportion. Where it
+    // sits is remembered whenever it is placed (by code, a description or
+    // alignment) or changes parent, never when the parent's resize moves
+    // it. Only controls with Align alNone follow their anchors.
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors value);
+    TSizeConstraints& Constraints() { return *FConstraints; }
+
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
     void Show() { SetVisible(true); }
@@ -144,6 +211,17 @@ public:
     void SetDragCursor(TCursor value) { FDragCursor = value; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode value) { FDragMode = value; }
+
+    // Kept and written only: the layer has no docking, no help system and
+    // draws right-to-left modes left to right.
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind value) { FDragKind = value; }
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode value);
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool value);
 
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& value) { FHint = value; }
@@ -199,6 +277,8 @@ public:
     virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
     virtual void DragDrop(TObject* source, int x, int y);
     virtual void DoEndDrag(TObject* target, int x, int y);
+    // A drag of the control begins; the handler may hand over drag data.
+    virtual void DoStartDrag(TDragObject*& dragObject);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -209,8 +289,13 @@ public:
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+    TEndDragEvent OnEndDock;
+    TStartDockEvent OnStartDock;
 
     void Loaded() override;
     // Takes the parent from the reader before the properties are read, and
@@ -228,6 +313,18 @@ protected:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Resize();
+    // Whether a size change asked of the control goes ahead (OnCanResize),
+    // and at what size.
+    virtual bool CanResize(int& width, int& height);
+    // The limits a size is held to: Constraints, adjusted by
+    // OnConstrainedResize.
+    virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+    // The size SetBounds applies instead of the one asked for; false when
+    // the change is refused or a handler freed the control.
+    bool CheckNewSize(int& width, int& height);
+    // Remembers where the control sits in its parent's client area, which
+    // its anchors keep as the parent changes size.
+    void UpdateAnchorRules();
     // Asks the parent to lay out its children again because of this control.
     void RequestAlign();
     // Repaints the control's area on its parent.
@@ -252,8 +349,20 @@ private:
     void CMParentFontChanged(TMessage& message);
     void CMParentCtl3DChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
+    void CMParentBiDiModeChanged(TMessage& message);
+    void ConstraintsChanged();
+    // Moves the control where its anchors put it in a parent client area of
+    // `parentSize`.
+    void AnchorTo(TPoint parentSize);
 
     TAlign FAlign = alNone;
+    TAnchors FAnchors = kDefaultAnchors;
+    // The bounds and the parent's client size when the control was last
+    // placed; an anchored control is moved from these.
+    TRect FAnchorBounds;
+    TPoint FAnchorParentSize;
+    bool FAnchorMove = false;  // the parent's resize is moving the control
+    std::unique_ptr<TSizeConstraints> FConstraints;
     bool FVisible = true;
     bool FEnabled = true;
     TColor FColor = clWindow;
@@ -265,6 +374,10 @@ private:
     TCursor FCursor = crDefault;
     TCursor FDragCursor = crDrag;
     TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
+    int FHelpContext = 0;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
     std::string FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;

@@ -12,6 +12,9 @@ constexpr int kDefaultThreshold = 5;
 
 struct DragState {
     TControl* Source = nullptr;
+    // What the targets are told is being dragged: the source's drag data,
+    // or the source itself.
+    TObject* Dragged = nullptr;
     TControl* Target = nullptr;
     bool Started = false;  // past the threshold
     bool Accepted = false;
@@ -23,12 +26,12 @@ struct DragState {
 
 DragState gDrag;
 
-std::intptr_t SendDrag(TControl* target, TDragMessage kind, TPoint screen)
+std::intptr_t SendDrag(TControl* target, TDragMessage kind, TPoint screen, TObject* dragged)
 {
     // A target freed during the drag (with its parent, say) has no place on
     // the screen to answer from.
     if (target->IsBeingDestroyed()) return 0;
-    TDragRec rec{screen, gDrag.Source, target};
+    TDragRec rec{screen, dragged, target};
     return target->Perform(CM_DRAG, kind, reinterpret_cast<std::intptr_t>(&rec));
 }
 
@@ -42,12 +45,12 @@ void MoveTo(TPoint screen)
     }
     TControl* target = FindDragTarget(screen, false);
     if (target != gDrag.Target) {
-        if (gDrag.Target) SendDrag(gDrag.Target, dmDragLeave, screen);
+        if (gDrag.Target) SendDrag(gDrag.Target, dmDragLeave, screen, gDrag.Dragged);
         gDrag.Target = target;
         gDrag.Accepted = false;
-        if (target) gDrag.Accepted = SendDrag(target, dmDragEnter, screen) != 0;
+        if (target) gDrag.Accepted = SendDrag(target, dmDragEnter, screen, gDrag.Dragged) != 0;
     }
-    if (gDrag.Target && gDrag.Source) gDrag.Accepted = SendDrag(gDrag.Target, dmDragMove, screen) != 0;
+    if (gDrag.Target && gDrag.Source) gDrag.Accepted = SendDrag(gDrag.Target, dmDragMove, screen, gDrag.Dragged) != 0;
     if (gDrag.Source) SetCursor(Screen().Cursors(gDrag.Accepted ? gDrag.Source->DragCursor() : crNoDrop));
 }
 
@@ -66,7 +69,7 @@ void Finish(bool drop)
     const TDispatchGuard keepSource(drag.Source);
     const TDispatchGuard keepTarget(target);
     const bool dropped = drop && target && drag.Accepted;
-    if (target) SendDrag(target, dropped ? dmDragDrop : dmDragLeave, screen);
+    if (target) SendDrag(target, dropped ? dmDragDrop : dmDragLeave, screen, drag.Dragged);
     TPoint at{};
     if (dropped && target->Parent() && !target->IsBeingDestroyed())
         at = target->ScreenToClient(screen);
@@ -94,7 +97,16 @@ void DragWindowProc(TMessage& message)
 void TDragManager::Begin(TControl* source, bool immediate, int threshold)
 {
     if (gDrag.Source || !source) return;
+    TDragObject* dragObject = nullptr;
+    {
+        // OnStartDrag runs before the drag does; it may free the source (no
+        // drag begins then) or begin a drag of its own.
+        const TDispatchGuard keep(source);
+        source->DoStartDrag(dragObject);
+        if (source->IsBeingDestroyed() || gDrag.Source) return;
+    }
     gDrag.Source = source;
+    gDrag.Dragged = dragObject ? static_cast<TObject*>(dragObject) : source;
     gDrag.StartPos = GetCursorPos();
     gDrag.Threshold = threshold < 0 ? kDefaultThreshold : threshold;
     gDrag.CaptureWindow = CreateWindowEx(0, 0, "", WS_POPUP, {}, nullptr, DragWindowProc);

@@ -36,6 +36,10 @@ const std::vector<std::string> kBorderStyleNames = {"bsNone", "bsSingle", "bsSiz
 const std::vector<std::string> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<std::string> kBevelNames = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
 const std::vector<std::string> kDragModeNames = {"dmManual", "dmAutomatic"};
+const std::vector<std::string> kDragKindNames = {"dkDrag", "dkDock"};
+const std::vector<std::string> kAnchorNames = {"akLeft", "akTop", "akRight", "akBottom"};
+const std::vector<std::string> kBiDiModeNames = {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
+                                                 "bdRightToLeftReadingOnly"};
 const std::vector<std::string> kPositionNames = {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                                                  "poScreenCenter", "poMainFormCenter"};
 const std::vector<std::string> kFontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
@@ -113,6 +117,11 @@ void DescribeControls()
 {
     const auto cursorFromName = [](const std::string& s) { return StringToCursor(s); };
     const auto cursorName = [](TCursor c) { return CursorToString(c); };
+    DefineClass<TSizeConstraints>("TSizeConstraints")
+        .Integer("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+        .Integer("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+        .Integer("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+        .Integer("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
     DefineClass<TControl, TComponent>("TControl")
         .Integer("Left", &TControl::Left, &TControl::SetLeft)
         .Integer("Top", &TControl::Top, &TControl::SetTop)
@@ -144,7 +153,19 @@ void DescribeControls()
         .Event("OnMouseDown", &TControl::OnMouseDown)
         .Event("OnMouseMove", &TControl::OnMouseMove)
         .Event("OnMouseUp", &TControl::OnMouseUp)
-        .Event("OnResize", &TControl::OnResize);
+        .Event("OnResize", &TControl::OnResize)
+        .SetOf<TAnchors>("Anchors", &TControl::Anchors, &TControl::SetAnchors, kAnchorNames, kDefaultAnchors)
+        .Enum<TBiDiMode>("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode, kBiDiModeNames, std::nullopt,
+                         [](TControl& c) { return !c.ParentBiDiMode(); })
+        .Object("Constraints", &TControl::Constraints)
+        .Enum<TDragKind>("DragKind", &TControl::DragKind, &TControl::SetDragKind, kDragKindNames, dkDrag)
+        .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0)
+        .Boolean("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode, true)
+        .Event("OnCanResize", &TControl::OnCanResize)
+        .Event("OnConstrainedResize", &TControl::OnConstrainedResize)
+        .Event("OnEndDock", &TControl::OnEndDock)
+        .Event("OnStartDock", &TControl::OnStartDock)
+        .Event("OnStartDrag", &TControl::OnStartDrag);
 
     DefineClass<TWinControl, TControl>("TWinControl")
         .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
@@ -153,7 +174,13 @@ void DescribeControls()
         .Event("OnExit", &TWinControl::OnExit)
         .Event("OnKeyDown", &TWinControl::OnKeyDown)
         .Event("OnKeyPress", &TWinControl::OnKeyPress)
-        .Event("OnKeyUp", &TWinControl::OnKeyUp);
+        .Event("OnKeyUp", &TWinControl::OnKeyUp)
+        .Boolean("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite, false)
+        .Boolean("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager, false)
+        .Event("OnDockDrop", &TWinControl::OnDockDrop)
+        .Event("OnDockOver", &TWinControl::OnDockOver)
+        .Event("OnGetSiteInfo", &TWinControl::OnGetSiteInfo)
+        .Event("OnUnDock", &TWinControl::OnUnDock);
     DefineClass<TCustomControl, TWinControl>("TCustomControl");
 
     DefineClass<TCustomForm, TWinControl>("TCustomForm")

@@ -61,10 +61,12 @@ void TWinControl::InsertControl(TControl* control)
     FControls.push_back(control);
     control->FParent = this;
     if (auto* win = dynamic_cast<TWinControl*>(control)) FTabList.push_back(win);
+    control->UpdateAnchorRules();
     if (!control->ComponentState().Contains(csReading) && !control->ComponentState().Contains(csLoading)) {
         control->Perform(CM_PARENTCOLORCHANGED);
         control->Perform(CM_PARENTFONTCHANGED);
         control->Perform(CM_PARENTSHOWHINTCHANGED);
+        control->Perform(CM_PARENTBIDIMODECHANGED);
         if (auto* win = dynamic_cast<TWinControl*>(control)) {
             win->Perform(CM_PARENTCTL3DCHANGED);
             win->UpdateControlState();
@@ -279,6 +281,8 @@ void TWinControl::AlignControl(TControl* control)
         FControlState.Include(csAlignmentNeeded);
         return;
     }
+    // The children's size handlers may free this control.
+    const TDispatchGuard guard(this);
     DisableAlign();
     TRect rect = ClientRect();
     AlignControls(control, rect);
@@ -290,6 +294,22 @@ void TWinControl::AlignControls(TControl* control, TRect& rect)
 {
     AdjustClientRect(rect);
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(align, control, rect);
+    AnchorControls();
+}
+
+void TWinControl::AnchorControls()
+{
+    const TRect client = ClientRect();
+    const std::vector<TControl*> children = FControls;
+    for (TControl* c : children) {
+        // A handler of an earlier child's resize may have freed this control
+        // or taken another child away.
+        if (IsBeingDestroyed()) return;
+        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end()) continue;
+        if (c->Align() != alNone || c->Anchors() == kDefaultAnchors) continue;
+        const TDispatchGuard keep(c);
+        c->AnchorTo({client.Width(), client.Height()});
+    }
 }
 
 void TWinControl::DoAlign(TAlign align, TControl* control, TRect& rect)
@@ -307,6 +327,11 @@ void TWinControl::DoAlign(TAlign align, TControl* control, TRect& rect)
         if (c != control && takesPart(c)) list.push_back(c);
 
     for (TControl* c : list) {
+        // A handler of an earlier child's resize may have taken this one
+        // away; one of its own may free it, which waits until it is placed.
+        if (IsBeingDestroyed()) return;
+        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end()) continue;
+        const TDispatchGuard keep(c);
         const int w = c->Width(), h = c->Height();
         switch (align) {
         case alTop:
@@ -423,6 +448,10 @@ void TWinControl::SelectNext(TWinControl* current, bool forward, bool checkTabSt
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
+    // The size handlers and OnResize may free the control; it goes once
+    // this returns.
+    const TDispatchGuard guard(this);
+    if (!CheckNewSize(width, height)) return;
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     const bool sized = width != FWidth || height != FHeight;
     if (FHandle) {
@@ -439,6 +468,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
             if (!ComponentState().Contains(csLoading)) Resize();
         }
     }
+    if (IsBeingDestroyed()) return;
+    UpdateAnchorRules();
     RequestAlign();
 }
 
@@ -551,6 +582,7 @@ void TWinControl::Dispatch(TMessage& message)
     case CM_FONTCHANGED: CMFontChanged(message); return;
     case CM_CTL3DCHANGED: CMCtl3DChanged(message); return;
     case CM_SHOWHINTCHANGED: CMShowHintChanged(message); return;
+    case CM_BIDIMODECHANGED: NotifyControls(CM_PARENTBIDIMODECHANGED); return;
     case CM_INVALIDATE: CMInvalidate(message); return;
     case CM_ENTER: CMEnter(message); return;
     case CM_EXIT: CMExit(message); return;

@@ -90,6 +90,12 @@ public:
     bool AcceptFiles() const { return FAcceptFiles; }
     void SetAcceptFiles(bool value) { FAcceptFiles = value; }
 
+    // Kept and written only: the layer has no docking.
+    bool DockSite() const { return FDockSite; }
+    void SetDockSite(bool value) { FDockSite = value; }
+    bool UseDockManager() const { return FUseDockManager; }
+    void SetUseDockManager(bool value) { FUseDockManager = value; }
+
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     TKeyEvent OnKeyDown;
@@ -97,6 +103,10 @@ public:
     TKeyEvent OnKeyUp;
     // Files were let go at a client point of a control that accepts them.
     TDropFilesEvent OnDropFiles;
+    TDockDropEvent OnDockDrop;
+    TDockOverEvent OnDockOver;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TUnDockEvent OnUnDock;
 
     void Loaded() override;
     // Writes the child controls that `root` owns, in child order.
@@ -153,6 +163,9 @@ private:
     bool IsControlMouseMsg(TMessage& message);
     void AlignControl(TControl* control);
     void DoAlign(TAlign align, TControl* control, TRect& rect);
+    // Moves the unaligned children with anchors other than the default to
+    // where their anchors put them in the client area as it is now.
+    void AnchorControls();
     void UpdateBounds();
     void WMPaint(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
@@ -184,5 +197,7 @@ private:
     bool FShowing = false;
     bool FTabStop = false;
     bool FAcceptFiles = false;
+    bool FDockSite = false;
+    bool FUseDockManager = false;
     int FAlignLevel = 0;
 };
