@@ -207,6 +207,16 @@ public:
         Advance(wait);
         Up(to);
     }
+    // The window manager resizes the form's window (the outer bar fills it).
+    void ResizeWindow(int width, int height)
+    {
+        TInputEvent event;
+        event.Type = TInputEvent::Resize;
+        event.Window = Form->Handle();
+        event.Size = {width, height};
+        Display().Post(event);
+        Settle();
+    }
     // The window manager's close button.
     void CloseWindow()
     {
@@ -568,6 +578,28 @@ const std::vector<Event>& Events()
              t.Form->Label6->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
              t.Form->TreeView1->OnEndDrag = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
              t.DragTreeNodeTo(t.Form->Label6->ClientToScreen({20, 20}));
+         },
+         kEveryVictim},
+        {"StartDragTree", "press a tree node that drags automatically; the tree's OnStartDrag frees",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->TreeView1->SetDragMode(dmAutomatic);
+             t.Form->TreeView1->OnStartDrag = [&t](TObject*, TDragObject*&) { t.FreeVictim(); };
+             t.DragTreeNodeTo(t.Form->Label6->ClientToScreen({20, 20}));
+         },
+         kEveryVictim},
+        {"OuterCanResize", "the window manager makes the form smaller; the outer bar's OnCanResize frees",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar2->OnCanResize = [&t](TObject*, int&, int&, bool&) { t.FreeVictim(); };
+             t.ResizeWindow(500, 420);
+         },
+         kEveryVictim},
+        {"OuterConstrainedResize", "the window manager makes the form larger; the outer bar's OnConstrainedResize frees",
+         [](Lifetime& t) {
+             t.OpenGroupBarPage();
+             t.Form->ZvGroupBar2->OnConstrainedResize = [&t](TObject*, int&, int&, int&, int&) { t.FreeVictim(); };
+             t.ResizeWindow(700, 600);
          },
          kEveryVictim},
         {"InnerDragOverTimer",
