@@ -160,6 +160,13 @@ TEST_F(AnchorsConstraints, ConstraintsHoldTheSizeThroughCodeAlignmentAndAnchors)
 
     EXPECT_THROW(placed->Constraints().SetMinHeight(-1), Exception);
     EXPECT_EQ(placed->Constraints().MinHeight(), 0);
+
+    // A description's limits come after its size and hold once it is read.
+    RegisterStandardClasses();
+    auto* read = new TForm(&App());
+    ReadComponentDescription(read, "object Form2: TForm\n  object Panel1: TPanel\n    Width = 100\n"
+                                   "    Constraints.MaxWidth = 60\n  end\nend\n");
+    EXPECT_EQ(dynamic_cast<TControl*>(read->FindComponent("Panel1"))->Width(), 60);
 }
 
 TEST_F(AnchorsConstraints, OnCanResizeRefusesOrChangesAndOnConstrainedResizeMovesTheLimits)
