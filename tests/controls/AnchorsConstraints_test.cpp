@@ -17,17 +17,7 @@
 
 namespace {
 
-class AnchorsConstraints : public AppFixture {
-protected:
-    template <typename T>
-    T* Make(TWinControl* parent, const TRect& bounds)
-    {
-        auto* control = new T(GetParentForm(parent));
-        control->SetParent(parent);
-        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-        return control;
-    }
-};
+using AnchorsConstraints = AppFixture;
 
 TEST_F(AnchorsConstraints, AnchoredChildrenFollowTheParentsSizeAndComeBackExactly)
 {

@@ -26,17 +26,6 @@ protected:
         App().OnException = [this](TObject*, const std::exception& error) { FErrors.push_back(error.what()); };
     }
 
-    // A control of the parent's form, placed at `bounds` (left, top, right,
-    // bottom) inside `parent`.
-    template <typename T>
-    T* Make(TWinControl* parent, const TRect& bounds)
-    {
-        auto* control = new T(GetParentForm(parent));
-        control->SetParent(parent);
-        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-        return control;
-    }
-
     // The first time a loop waits for input, a click on `control` arrives;
     // later waits get nothing. `clicked` tells whether the click was sent.
     void ClickWhenTheLoopWaits(TControl* control, bool& clicked)

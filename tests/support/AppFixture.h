@@ -21,6 +21,16 @@ protected:
     // A visible form with the given client size, its client area at
     // (100, 100) on the screen.
     TForm* MakeForm(int clientWidth, int clientHeight);
+    // A control owned by the parent's form, placed at `bounds` (left, top,
+    // right, bottom) inside `parent`.
+    template <typename T>
+    T* Make(TWinControl* parent, const TRect& bounds)
+    {
+        auto* control = new T(GetParentForm(parent));
+        control->SetParent(parent);
+        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return control;
+    }
 
     // Input at a point of `control`'s client area.
     void MoveTo(TControl* control, int x, int y);
