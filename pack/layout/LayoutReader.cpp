@@ -226,10 +226,11 @@ void TLayoutReader::ApplyBar(const TDescriptionObject& entry)
     }
     if (groups) ApplyGroups(bar, *groups);
     if (!active || bar->IsBeingDestroyed()) return;
-    // A bar without groups has none open: -1.
+    // -1: none open, as in a bar without groups or one whose description
+    // opened none. A bar cannot close its open page, so it then stays.
     Try([&] {
-        const int count = bar->GroupCount();
-        const auto index = static_cast<int>(IntegerIn(active->Value, "ActiveGroupIndex", count == 0 ? -1 : 0, count - 1));
+        const auto index =
+            static_cast<int>(IntegerIn(active->Value, "ActiveGroupIndex", -1, bar->GroupCount() - 1));
         if (index >= 0) bar->SetActiveGroupIndex(index);
     });
 }

@@ -7,6 +7,7 @@
 #include "pack/layout/PackLayout.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/ListItems.h"
+#include "platform/core/ClassInfo.h"
 #include "platform/core/FormReader.h"
 #include "tests/controls/EditingFixture.h"
 
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -325,7 +327,7 @@ TEST_F(SavedLayout, EachEntryThatNoLongerFitsIsLeftOutWithOneMessage)
         {"size", "object FolderListPanel: TZvSplitterPanel\n  Size = -5\nend\n", "between 0 and 100000, not -5"},
         {"kind", "object FolderListPanel: TZvSplitterPanel\n  Visible = 'yes'\nend\n", "True or False"},
         {"fill size", "object PreviewPanePanel: TZvSplitterPanel\n  Size = 50\nend\n", "not docked to a side"},
-        {"open group", "object ZvOutBar1: TZvOutBar\n  ActiveGroupIndex = 7\nend\n", "between 0 and 1, not 7"},
+        {"open group", "object ZvOutBar1: TZvOutBar\n  ActiveGroupIndex = 7\nend\n", "between -1 and 1, not 7"},
         {"no such group", "object ZvGroupBar1: TZvGroupBar\n  Groups = <\n    item\n      Name = 'Nope'\n    end>\nend\n",
          "ZvGroupBar1 has no group Nope"},
         {"new page", "object ZvGroupBar1: TZvGroupBar\n  Groups = <\n    item\n      Caption = 'x'\n    end>\nend\n",
@@ -383,6 +385,29 @@ TEST_F(SavedLayout, AnEmptiedOutBarComesBackEmpty)
     EXPECT_EQ(form->ApplyLayout(saved), Lines{});
     EXPECT_EQ(form->ZvOutBar1->GroupCount(), 0);
     EXPECT_EQ(SaveLayout(form), saved);
+}
+
+// A bar whose description opened none of its pages saves -1, which
+// restores as it is.
+TEST_F(SavedLayout, ABarWithPagesButNoneOpenRestoresAsItIs)
+{
+    const char* const description = R"(object Form: TForm
+  object Pages: TZvGroupBar
+    object Page1: TZvOutBarGroup
+      Caption = 'First'
+    end
+    object Page2: TZvOutBarGroup
+      Caption = 'Second'
+    end
+  end
+end
+)";
+    TForm form(nullptr);
+    ReadComponentDescription(&form, description, {FindClassInfo(typeid(TZvGroupBar))});
+    const std::string saved = SaveLayout(&form);
+    ASSERT_NE(saved.find("ActiveGroupIndex = -1"), std::string::npos) << saved;
+    EXPECT_EQ(RestoreLayout(&form, saved), Lines{});
+    EXPECT_EQ(SaveLayout(&form), saved);
 }
 
 TEST_F(SavedLayout, LivesInTheUsersConfigurationFolder)
