@@ -13,11 +13,11 @@ struct TDragRec {
 
 // The drag of a control (BeginDrag) from its start to the drop or cancel:
 // the source's OnStartDrag runs first and may hand over drag data, which
-// targets then get as the source; while the mouse moves, the control under it is asked (DragOver) whether
-// it accepts the source, the pointer shows the source's DragCursor or the
-// no-drop cursor, and releasing the left button drops (DragDrop) or
-// cancels; the source hears the end (DoEndDrag). Escape and the right
-// button cancel.
+// targets then get as the source; while the mouse moves, the control under
+// it is asked (DragOver) whether it accepts the source, the pointer shows
+// the source's DragCursor or the no-drop cursor, and releasing the left
+// button drops (DragDrop) or cancels; the source hears the end
+// (DoEndDrag). Escape and the right button cancel.
 class TDragManager {
 public:
     // Starts now, or once the mouse has moved `threshold` pixels (-1: the
