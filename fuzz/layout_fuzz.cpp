@@ -3,23 +3,17 @@
 // Exception. Whatever was applied must save a layout that restores without
 // a complaint and saves the same again.
 
+#include "fuzz/FormFuzzing.h"
 #include "pack/layout/PackLayout.h"
-#include "pack/outbar/GroupBar.h"
-#include "pack/outbar/OutBarClasses.h"
-#include "pack/outpanel/OutPanelClasses.h"
 #include "platform/base/Exception.h"
 #include "platform/controls/Form.h"
-#include "platform/core/Clock.h"
 #include "platform/core/FormReader.h"
-#include "resources/EmbeddedResources.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -82,14 +76,7 @@ end
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Slides and switches pause on a clock of the fuzzer's own; face names
-    // are remembered in a cache folder of its own, not the user's.
-    static const bool registered =
-        (setenv("XDG_CACHE_HOME", (std::filesystem::temp_directory_path() / "zarvo-fuzz-cache").c_str(), 1),
-         RegisterEmbeddedResources(), RegisterOutBarClasses(), RegisterOutPanelClasses(),
-         SetClock(std::make_unique<TManualClock>()), true);
-    (void)registered;
-    static const std::vector<const TClassInfo*> fieldClasses = {FindClassInfo(typeid(TZvGroupBar))};
+    const std::vector<const TClassInfo*>& fieldClasses = PrepareFormFuzzing();
 
     auto form = std::make_unique<TForm>(nullptr);
     ReadComponentDescription(form.get(), kForm, fieldClasses);
