@@ -617,7 +617,11 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& event, const TDeliver& d
         FollowDisplay(window, native, deliver);
         return;
     case SDL_WINDOWEVENT_MOVED: FollowDisplay(window, native, deliver); return;
+    // Each of these can come without the others when the display lost the
+    // window's pixels (covered, unmapped, minimised and restored).
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
         native.PresentAll = true;
         input.Type = TInputEvent::Expose;
         break;

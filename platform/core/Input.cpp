@@ -397,7 +397,7 @@ void Deliver(const TInputEvent& event)
         }
         break;
     case TInputEvent::Expose:
-        if (IsWindow(event.Window)) InvalidateRect(event.Window, nullptr, true);
+        if (IsWindow(event.Window)) WindowPainting::PresentAgain(event.Window);
         break;
     case TInputEvent::DropFiles: DropFiles(event.Position, event.Files); break;
     case TInputEvent::Quit: break;

@@ -330,6 +330,12 @@ void InvalidateExposed(HWND parent, const TRect& area)
     InvalidateTree(parent, area, true);
 }
 
+void PresentAgain(HWND top)
+{
+    if (!IsWindow(top) || !top->Surface()) return;
+    TWindowPainter::PresentDirty(top).Union(top->Surface()->BoundsRect());
+}
+
 void InvalidateFrame(HWND window)
 {
     TWindowPainter::FrameNeeded(window) = true;

@@ -94,6 +94,11 @@ namespace WindowPainting {
 // Something that covered `area` (the parent's client coordinates) moved away
 // or changed: the parent and every child under that area repaint it.
 void InvalidateExposed(HWND parent, const TRect& area);
+// The display lost what it showed of the top-level window `top` (it was
+// covered, unmapped or minimised): its surface still holds the picture, so
+// the whole of it goes to the display again with the next present, without
+// a repaint.
+void PresentAgain(HWND top);
 // The window's frame (non-client area) needs painting.
 void InvalidateFrame(HWND window);
 // WM_SETREDRAW: while off, the window is neither invalidated nor painted.
