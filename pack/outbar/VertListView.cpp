@@ -232,6 +232,7 @@ void TZvVertListView::Dispatch(TMessage& message)
     case WM_LBUTTONDBLCLK: WMButtonDblClk(message, mbLeft); return;
     case WM_LBUTTONUP: WMLButtonUp(message); return;
     case WM_RBUTTONDOWN: WMRButtonDown(message); return;
+    case WM_RBUTTONUP: WMRButtonUp(message); return;
     case WM_RBUTTONDBLCLK: WMButtonDblClk(message, mbRight); return;
     case WM_CANCELMODE: WMCancelMode(message); return;
     case WM_CAPTURECHANGED: WMCaptureChanged(message); return;
@@ -816,7 +817,7 @@ void TZvVertListView::SetHotItem(TListItem* item)
 
 void TZvVertListView::UpdateHotItem(int x, int y)
 {
-    if (Designing()) return;
+    if (Designing() || FMenuShowing) return;
     const auto onButton = [&](TZvScrollButton* button) {
         return button->Visible() && button->BoundsRect().Contains({x, y});
     };
@@ -837,7 +838,7 @@ void TZvVertListView::HotTimerTick()
 {
     if (!HandleAllocated()) return;
     const TPoint p = ScreenToClient(GetCursorPos());
-    if (!ClientRect().Contains(p) && !GetCapture()) SetHotItem(nullptr);
+    if (!ClientRect().Contains(p) && !GetCapture() && !FMenuShowing) SetHotItem(nullptr);
 }
 
 void TZvVertListView::CMMouseLeave(TMessage& message)
@@ -845,6 +846,7 @@ void TZvVertListView::CMMouseLeave(TMessage& message)
     Inherited(message);
     // Only leaving the list itself counts, not leaving one of its buttons.
     if (message.LParam != 0 && message.LParam != reinterpret_cast<std::intptr_t>(this)) return;
+    if (FMenuShowing) return;
     InvalidateItem(FHotItem, false);
     SetHotItem(nullptr);
 }
@@ -1047,6 +1049,18 @@ void TZvVertListView::WMRButtonDown(TMessage& message)
     Inherited(message);
 }
 
+// The release shows the context menu and runs the command chosen from it
+// before it returns.
+void TZvVertListView::WMRButtonUp(TMessage& message)
+{
+    const TDispatchGuard guard(this);
+    {
+        const TFlagScope menu(FMenuShowing);
+        Inherited(message);
+    }
+    if (!IsBeingDestroyed()) UpdateHotItemAtCursor();
+}
+
 void TZvVertListView::WMButtonDblClk(TMessage& message, TMouseButton button)
 {
     const TDispatchGuard guard(this);
@@ -1111,6 +1125,9 @@ void TZvVertListView::KeyDown(std::uint16_t& key, TShiftState shift)
 void TZvVertListView::StartItemDrag(TShiftState shift)
 {
     FDragging = true;
+    // Held over a group's button, the drag opens that group and hides the
+    // page this list is on; it goes on into the list shown in its place.
+    SetDragCapture(Handle());
     FDragCopy = shift.Contains(ssCtrl);
     SetDragCursor(FDragCopy ? crOutDragCopy : crOutDragMove);
     FSavedCursor = ::GetCursor();

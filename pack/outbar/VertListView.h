@@ -279,6 +279,7 @@ private:
     void UpdateHotItem(int x, int y);
     void UpdateHotItemAtCursor();
     void HotTimerTick();
+    void WMRButtonUp(TMessage& message);
 
     // Item drag, the source's side: the list holds the mouse, asks the
     // control under it on every move and drops or cancels itself.
@@ -334,6 +335,10 @@ private:
 
     TListItem* FHotItem = nullptr;
     TTimer* FHotTimer = nullptr;
+    // The list's context menu is open: the menu's commands act on the hot
+    // item, so it stays the item the menu was opened over while the pointer
+    // moves onto the menu.
+    bool FMenuShowing = false;
     TListItem* FLastSelected = nullptr;
     // The selected item, while a paint pass runs.
     TListItem* FPaintSelected = nullptr;

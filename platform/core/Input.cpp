@@ -22,6 +22,7 @@ struct PressRecord {
 
 struct InputState {
     HWND Capture = nullptr;
+    bool CaptureOutlivesHiding = false;  // the capture is a drag's (SetDragCapture)
     HWND Focus = nullptr;
     HWND Active = nullptr;
     HWND MouseWindow = nullptr;
@@ -222,10 +223,10 @@ void AppActivation(bool active)
     for (HWND top : tops) SendMessage(top, WM_ACTIVATEAPP, active ? 1 : 0);
 }
 
-void ForgetTree(HWND root)
+void ForgetTree(HWND root, bool hidden = false)
 {
     auto& state = State();
-    if (InTree(root, state.Capture)) ReleaseCapture();
+    if (InTree(root, state.Capture) && !(hidden && state.CaptureOutlivesHiding)) ReleaseCapture();
     if (InTree(root, state.Focus)) {
         const HWND old = state.Focus;
         state.Focus = nullptr;
@@ -244,7 +245,15 @@ HWND SetCapture(HWND window)
     const HWND old = state.Capture;
     if (old == window) return old;
     state.Capture = IsWindow(window) ? window : nullptr;
+    state.CaptureOutlivesHiding = false;
     if (old) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<std::intptr_t>(state.Capture));
+    return old;
+}
+
+HWND SetDragCapture(HWND window)
+{
+    const HWND old = SetCapture(window);
+    State().CaptureOutlivesHiding = GetCapture() == window && window;
     return old;
 }
 
@@ -254,6 +263,7 @@ bool ReleaseCapture()
     const HWND old = state.Capture;
     if (!old) return true;
     state.Capture = nullptr;
+    state.CaptureOutlivesHiding = false;
     SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return true;
 }
@@ -412,7 +422,7 @@ void WindowDestroyed(HWND window)
 
 void WindowHidden(HWND window)
 {
-    ForgetTree(window);
+    ForgetTree(window, true);
 }
 
 void WindowDisabled(HWND window)

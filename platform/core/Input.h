@@ -16,7 +16,14 @@
 // see every left and right button press and keyboard hooks see every key,
 // and may consume it.
 
+// The window holding the capture gets every mouse event; hiding, disabling
+// or destroying it (or a window around it) ends the capture.
 HWND SetCapture(HWND window);
+// Takes the mouse for a drag that `window` runs itself: a capture that stays
+// when the window is hidden, since the drag may open another page in place
+// of the one it started on and go on over it. It ends like any other
+// capture otherwise.
+HWND SetDragCapture(HWND window);
 // Ends the capture; the window that had it gets WM_CAPTURECHANGED.
 bool ReleaseCapture();
 HWND GetCapture();

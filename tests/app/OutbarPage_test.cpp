@@ -453,4 +453,74 @@ TEST_F(OutbarPage, TheRightClickMenuSwitchesToSmallIcons)
     EXPECT_EQ(Form->cbxViewStyle->Text(), "Small Icon");
 }
 
+// The menu opens under the pointer, which then moves onto it: its shortcut
+// commands still act on the shortcut it was opened over, chosen by mouse or
+// by keys.
+TEST_F(OutbarPage, TheRightClickMenuRenamesAndRemovesTheShortcutItWasOpenedOver)
+{
+    const auto openMenuOver = [&](int item, std::function<void(TMenuWindow*)> choose) {
+        const TPoint icon = Centre(Outlook()->Items()[item]->DisplayRect(drIcon));
+        Drive({[&] {
+            TMenuWindow* window = Form->PopupMenu1->Window();
+            if (!window) return Key(VK_ESCAPE);
+            // Crossing onto the menu is the list's mouse leave.
+            Display().MouseMove(window->ClientToScreen({5, 5}));
+            choose(window);
+        }});
+        MoveTo(Outlook(), icon.X, icon.Y);
+        Click(Outlook(), icon.X, icon.Y, mbRight);
+        Display().SetIdleHandler(nullptr);
+    };
+
+    openMenuOver(1, [&](TMenuWindow* window) {
+        const TPoint rename = window->ClientToScreen(Centre(window->ItemRect(9)));
+        Display().MouseMove(rename);
+        Display().MouseDown(mbLeft, rename);
+        Display().MouseUp(mbLeft, rename);
+    });
+    Settle();
+    ASSERT_TRUE(Outlook()->IsEditing());
+    Chars("Notes");
+    Key(VK_RETURN);
+    Settle();
+    EXPECT_EQ(Captions(Outlook())[1], "Notes");
+
+    // Up, Up, Enter: "Remove Shortcut", the last command but one.
+    openMenuOver(2, [&](TMenuWindow*) {
+        Key(VK_UP);
+        Key(VK_UP);
+        Key(VK_RETURN);
+    });
+    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Notes", "Address Book", "Attach"}));
+}
+
+// Held over another group's button, a dragged shortcut opens that group and
+// goes on into its list: the marker shows there and the release drops it.
+TEST_F(OutbarPage, AShortcutIsDraggedIntoAnotherGroupThroughItsButton)
+{
+    TZvVertListView* from = Outlook();
+    const TPoint text = Centre(from->Items()[1]->DisplayRect(drIcon));
+    Press(from, text.X, text.Y);
+    MoveTo(from, text.X, text.Y + 10);
+    ASSERT_TRUE(from->ItemDragging());
+    const TRect other = Bar->GetButtonRect(0);
+    const TPoint button = Bar->ClientToScreen(Centre(other));
+    Display().MouseMove(button);
+    Settle();
+    Advance(600);
+    ASSERT_EQ(Bar->ActiveGroupIndex(), 0);
+    ASSERT_TRUE(from->ItemDragging());
+
+    // Into the gap between "Mail" and "Copy".
+    const TPoint gap{Other()->ClientWidth() / 2, Other()->Items()[1]->DisplayRect(drBounds).Top - 3};
+    MoveTo(Other(), gap.X, gap.Y);
+    EXPECT_EQ(Other()->DragPlaceIndex(), 1);
+    Release(Other(), gap.X, gap.Y);
+    EXPECT_FALSE(from->ItemDragging());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Captions(Other()), (Lines{"Mail", "Text", "Copy", "Note"}));
+    EXPECT_EQ(Captions(from), (Lines{"Outlook", "Send", "Address Book", "Attach"}));
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+}
+
 }  // namespace

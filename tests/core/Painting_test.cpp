@@ -155,3 +155,26 @@ TEST_F(Painting, AChildReachingPastTheClientLeavesTheFrameToItsWindow)
     EXPECT_EQ(At(59, 45), ColorToRGB(clWindowFrame));
     EXPECT_EQ(At(45, 59), ColorToRGB(clWindowFrame));
 }
+
+// The display lost the window's pixels (another window covered it, or it was
+// minimised): what the window shows goes out again whole, even where a child
+// covers all of a parent that clips its children, and nothing is repainted.
+TEST_F(Painting, AnExposedWindowIsPresentedAgainWholeWithoutARepaint)
+{
+    SetWindowLong(Top, GWL_STYLE, GetWindowLong(Top, GWL_STYLE) | WS_CLIPCHILDREN);
+    SolidWindow cover(Top, Rect(0, 0, 100, 100), clBlue);
+    Settle();
+    cover.Painted.clear();
+    std::vector<TRect> presented;
+    Display().SetPresentHandler([&](TWindow* window, const TRect& dirty) {
+        if (window == Top) presented.push_back(dirty);
+    });
+    TInputEvent expose;
+    expose.Type = TInputEvent::Expose;
+    expose.Window = Top;
+    Display().Post(expose);
+    Settle();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], Top->ClientArea());
+    EXPECT_TRUE(cover.Painted.empty());
+}
