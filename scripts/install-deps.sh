@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev zlib1g-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils openbox x11-apps

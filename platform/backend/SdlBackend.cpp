@@ -1,6 +1,7 @@
 #include "platform/backend/SdlBackend.h"
 
 #include "platform/backend/SdlLibrary.h"
+#include "platform/backend/X11Errors.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
 #include "platform/core/Window.h"
@@ -219,8 +220,10 @@ TSdlBackend::TSdlBackend()
     // megabytes before the first frame. Other displays have no surface of
     // their own and keep the accelerated one. Read when the first window
     // surface is made, so set once the driver is known.
-    if (const char* driver = Sdl().GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    if (const char* driver = Sdl().GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
         Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        TolerateVanishedX11Windows();
+    }
     gBackendOpen = true;
     Sdl().StartTextInput();
     Sdl().EventState(SDL_DROPFILE, SDL_ENABLE);

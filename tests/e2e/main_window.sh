@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Starts the program on a virtual X display and drives it with xdotool,
-# checking what it shows from screenshots: on the "Outbar" page it finds the
+# Starts the program on a virtual X display under a window manager and
+# drives it with xdotool, checking what it shows from screenshots: the
+# window shows what the program's own full repaint draws when it first
+# appears, after another window covered it and went, after a popup menu
+# closed over it and after it was minimised and restored; on the "Outbar"
+# page it finds the
 # large shortcut icons, clicks one and reads the window title, drags one
-# below another, opens the right-click menu; on the mail page it clicks a
+# below another, renames and removes shortcuts from the right-click menu by
+# mouse and by keys, drags one into the other group through its button; on
+# the mail page it clicks a
 # shortcut and reads the title, closes and opens the preview pane, drags a
 # splitter bar, cancels another drag with Escape, closes the folder list
 # with its cross, drops it down from the header, closes it with a press
@@ -12,7 +18,7 @@
 set -euo pipefail
 
 program="$1"
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb openbox xdotool xwininfo xprop xmessage import convert compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -30,6 +36,8 @@ cleanup() {
     kill -KILL "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
   fi
+  [ -n "${message_pid:-}" ] && kill "$message_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -39,6 +47,15 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Everything the program and the window manager keep goes to a private home.
+export HOME="$work/home"
+mkdir -p "$HOME"
+# A window manager, as on any desktop: windows get frames, overlap, are
+# minimised and restored, and get the keyboard when activated.
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
 
 # The program reads and saves its layout in the configuration folder: the
 # test starts from the form's own layout and leaves the user's alone.
@@ -62,9 +79,18 @@ start_program() {
   done
   [ -n "$geometry" ] || { echo "FAILED: no window 'Zarvo OutBar demo' after 10 s:"; cat "$work/program.log"; exit 1; }
 }
+# X, Y, WIDTH, HEIGHT of the client area. Inside the window manager's frame
+# only xwininfo's absolute place is the client's own.
+client_geometry() {
+  local info
+  info="$(xwininfo -id "$window" 2>&1)" || { echo "FAILED: the window is gone: $info"; cat "$work/program.log"; exit 1; }
+  X="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")"
+  Y="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")"
+  WIDTH="$(awk '/^  Width:/ { print $NF }' <<<"$info")"
+  HEIGHT="$(awk '/^  Height:/ { print $NF }' <<<"$info")"
+}
 start_program
-
-eval "$geometry"  # X, Y, WIDTH, HEIGHT of the client area
+client_geometry
 [ "$WIDTH" = 617 ] && [ "$HEIGHT" = 510 ] || { echo "FAILED: client area is ${WIDTH}x${HEIGHT}, not 617x510"; exit 1; }
 
 shoot() { import -window root "$work/shot.png"; }
@@ -78,7 +104,10 @@ colours() {
 dark_pixels() { colours "$@" | awk -F, '$1 + $2 + $3 < 300' | wc -l; }
 wait_for() {  # wait up to 5 s for the command "$1" to print "$2"
   for _ in $(seq 50); do shoot; [ "$($1)" = "$2" ] && return 0; sleep 0.1; done
-  echo "FAILED: expected '$2' from '$1', got '$($1)'"; cp "$work/shot.png" "${E2E_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; return 1
+  echo "FAILED at line ${BASH_LINENO[0]}: expected '$2' from '$1', got '$($1)'"
+  kill -0 "$program_pid" 2>/dev/null || { echo "The program ended:"; cat "$work/program.log"; }
+  cp "$work/shot.png" "${E2E_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true
+  return 1
 }
 
 # The window opens on "Outbar": beside the out bar, the page's face colour.
@@ -107,6 +136,58 @@ first_before="$(picture_at 0)"
 second_before="$(picture_at 1)"
 [ "$first_before" != "$second_before" ] || { echo "FAILED: the first two shortcuts show the same picture"; exit 1; }
 
+# What the program's own full repaint of this page draws: its headless
+# picture of the page, whose window frame is left out.
+"$program" --headless --output-dir "$work/pages" >/dev/null
+read -r page_width page_height < <(identify -format '%w %h\n' "$work/pages/page-1-outbar.png")
+frame_side=$(((page_width - WIDTH) / 2))
+convert "$work/pages/page-1-outbar.png" -crop "${WIDTH}x${HEIGHT}+$frame_side+$((page_height - HEIGHT - frame_side))" \
+  +repage "$work/designed.png"
+# How many pixels of the window differ from that picture. The window
+# manager may move the window meanwhile (it animates a restore by moving
+# the frame), so its place is read again.
+differing_pixels() {
+  client_geometry
+  convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/client.png"
+  compare -metric AE "$work/client.png" "$work/designed.png" null: 2>&1 >/dev/null || true
+}
+covered() { [ "$(differing_pixels)" -gt 1000 ] && echo yes || echo no; }
+# The pointer rests outside the window, so no shortcut is hot.
+rest_pointer() { xdotool mousemove 5 5; }
+rest_pointer
+wait_for differing_pixels 0
+
+# Another window covers part of it and goes.
+xmessage -geometry "300x120+$((X + 100))+$((Y + 100))" "A window over the program" 2>/dev/null &
+message_pid=$!
+wait_for covered yes
+kill "$message_pid"
+wait "$message_pid" 2>/dev/null || true
+message_pid=""
+wait_for differing_pixels 0
+
+# Minimised and restored.
+xdotool windowminimize --sync "$window"
+# Right after the minimise the window manager may not name an active
+# window yet, which xdotool takes for a failure.
+for _ in $(seq 20); do xdotool windowactivate "$window" 2>/dev/null && break; sleep 0.1; done
+wait_for differing_pixels 0
+
+# A right click on a shortcut opens the out bar's menu over the list;
+# Escape closes it, and the list shows again what was under it.
+menu_x=$((X + 77)); menu_y=$((Y + $(centre_of 4)))
+xdotool mousemove "$menu_x" "$menu_y" click 3
+beside_click() { colours 137 $(($(centre_of 4) + 6)) 1 1; }
+menu_shown() { [ "$(beside_click)" != "$list_grey" ] && echo yes || echo no; }
+wait_for menu_shown yes
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "${E2E_SCREENSHOT%.png}-outbar-menu.png"
+fi
+xdotool key Escape
+wait_for menu_shown no
+rest_pointer
+wait_for differing_pixels 0
+
 # A click on the first shortcut ("Outlook") names it in the title.
 xdotool mousemove "$((X + 77))" "$((Y + $(centre_of 0)))" click 1
 title() { xdotool getwindowname "$window"; }
@@ -122,18 +203,76 @@ xdotool mouseup 1
 swapped() { [ "$(picture_at 0)" = "$second_before" ] && [ "$(picture_at 1)" = "$first_before" ] && echo yes || echo no; }
 wait_for swapped yes
 
-# A right click on a shortcut opens the out bar's menu over the list;
-# Escape closes it.
-menu_x=$((X + 77)); menu_y=$((Y + $(centre_of 4)))
-xdotool mousemove "$menu_x" "$menu_y" click 3
-beside_click() { colours 137 $(($(centre_of 4) + 6)) 1 1; }
-menu_shown() { [ "$(beside_click)" != "$list_grey" ] && echo yes || echo no; }
-wait_for menu_shown yes
-if [ -n "${E2E_SCREENSHOT:-}" ]; then
-  mkdir -p "$(dirname "$E2E_SCREENSHOT")" && cp "$work/shot.png" "${E2E_SCREENSHOT%.png}-outbar-menu.png"
-fi
-xdotool key Escape
-wait_for menu_shown no
+# The menu's shortcut commands act on the shortcut it was opened over,
+# chosen with the keys or with the mouse. The menu opens at the pointer;
+# its last two lines are "Remove Shortcut" and "Rename Shortcut", each
+# line_height high above a three-pixel border.
+open_menu_over() {  # $1 = icon slot; sets menu_left, menu_bottom, line_height
+  xdotool mousemove "$((X + 77))" "$((Y + $(centre_of "$1")))" click 3
+  local info="" candidate height
+  for _ in $(seq 50); do
+    # The program's other windows (a hint) may come and go meanwhile; the
+    # menu is the one taller than a hint.
+    for candidate in $(xdotool search --onlyvisible --class "^zarvo-demo$" 2>/dev/null | grep -vx "$window"); do
+      info="$(xwininfo -id "$candidate" 2>/dev/null)" || continue
+      height="$(awk '/^  Height:/ { print $NF }' <<<"$info")"
+      [ "$height" -gt 100 ] && break 2
+      info=""
+    done
+    sleep 0.1
+  done
+  [ -n "$info" ] || { echo "FAILED: no menu opened over shortcut $1"; exit 1; }
+  menu_left="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")"
+  menu_bottom=$(($(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info") + height))
+  # Eight lines of text and two separators of eight pixels.
+  line_height=$(((height - 6 - 16) / 8))
+}
+choose_line_from_bottom() {  # $1 = 1 for the last line, 2 for the one above
+  xdotool mousemove "$((menu_left + 30))" "$((menu_bottom - 3 - ($1 - 1) * line_height - line_height / 2))"
+  sleep 0.2
+  xdotool click 1
+}
+# The caption editor takes a name; a click on the shortcut then names it
+# in the title.
+rename_to() {  # $1 = icon slot, $2 = new caption
+  sleep 0.3
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  sleep 0.3
+  xdotool mousemove "$((X + 77))" "$((Y + $(centre_of "$1")))" click 1
+  wait_for title "Zarvo Outbar Demo \"$2\" Clicked"
+}
+open_menu_over 0
+xdotool key Up Return
+rename_to 0 Keyboard
+open_menu_over 1
+choose_line_from_bottom 1
+rename_to 1 Mouse
+open_menu_over 4
+xdotool key Up Up Return
+wait_for icon_count 4
+open_menu_over 3
+choose_line_from_bottom 2
+wait_for icon_count 3
+rest_pointer
+
+# Dragged up onto the "Other" button (rows 25..44) and held there, a
+# shortcut opens that group and goes on into its list, which shows small
+# icons in a column at x = 8..30 below the button; let go there, it joins
+# them.
+small_icon_count() {
+  convert "$work/shot.png" -crop "22x300+$((X + 8))+$((Y + 48))" -depth 8 txt:- | tail -n +2 |
+    sed -E 's/^([0-9]+),([0-9]+):.*\(([0-9]+),([0-9]+),([0-9]+).*/\2 \3,\4,\5/' |
+    awk -v grey="$list_grey" '$2 != grey { seen[$1] = 1 } END { for (y in seen) print y }' | sort -n |
+    awk 'NR == 1 { p = $1; n = 1; next } { if ($1 > p + 2) n++; p = $1 } END { print n + 0 }'
+}
+xdotool mousemove "$((X + 77))" "$((Y + $(centre_of 0)))" mousedown 1
+for row in $(($(centre_of 0) - 8)) 150 100 60 40 34; do xdotool mousemove "$((X + 77))" "$((Y + row))"; sleep 0.05; done
+other_open() { [ "$(colours 120 55 1 1)" = "$list_grey" ] && [ "$(small_icon_count)" = 3 ] && echo yes || echo no; }
+wait_for other_open yes
+for row in 60 100 140 150; do xdotool mousemove "$((X + 77))" "$((Y + row))"; sleep 0.05; done
+xdotool mouseup 1
+wait_for small_icon_count 4
 
 # "Outbar Controls" (the middle button, at the bottom under the open page):
 # the mail page, the out bar's pane on the left and a splitter bar (three
@@ -243,7 +382,7 @@ kill -0 "$program_pid" 2>/dev/null && { echo "FAILED: the program did not end on
 grep -q "TZvPackLayout" "$XDG_CONFIG_HOME/zarvo/layout.txt" ||
   { echo "FAILED: no layout saved at exit:"; cat "$work/program.log"; exit 1; }
 start_program
-eval "$geometry"
+client_geometry
 wait_for tree_text shown
 
 echo "PASSED: the window opened on Outbar; a shortcut click named it in the title, a drag reordered two"
