@@ -311,6 +311,25 @@ TEST_F(SplitterDrag, EscapeAndARightPressCancelAndTheFieldKeepsItsKeys)
     EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
 }
 
+// Alt+Tab turns to another window: the drag ends as with Escape, and the
+// Tab moves no focus in the form on the way.
+TEST_F(SplitterDrag, AltTabCancelsTheDrag)
+{
+    LoadWithField();
+    Press(Split, 101, 50);
+    MoveTo(Split, 200, 50);
+    PressKey(VK_MENU);
+    TapKey(VK_TAB);
+    EXPECT_FALSE(Split->Dragging());
+    ReleaseKey(VK_MENU);
+    EXPECT_EQ(Form->ActiveControl(), Field);
+    Release(Split, 200, 50);
+    EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+    // The field heard Alt, not the Tab that ended the drag.
+    EXPECT_EQ(Keys, std::vector<std::uint16_t>{VK_MENU});
+}
+
 // The drag's line is drawn through a context that knows the window as it
 // was: a window that moves or changes size ends the drag first, so the line
 // never lands on the frame or outside the container's new place.
