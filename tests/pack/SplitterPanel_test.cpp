@@ -490,8 +490,10 @@ TEST_F(SplitterSlide, HidingTheDockedPaneSlidesItClosedAndShowingBringsItBack)
     A->SetVisible(false);
     EXPECT_EQ(Widths(), (Sizes{96, 85, 75, 64, 53, 43, 32, 22, 11, 0, 106}));
     // One step every 10 ms on the program's clock, each repainting both
-    // panes at once; the minimum size does not stop the slide.
+    // panes at once and shown for its 10 ms, the last one too; the minimum
+    // size does not stop the slide.
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(Steps[i].Time, start + 10 * i) << i;
+    EXPECT_EQ(Steps[10].Time, start + 100);
     EXPECT_GE(Paints[0], 9);
     EXPECT_GE(Paints[1], 10);
     EXPECT_FALSE(A->Visible());
@@ -499,8 +501,10 @@ TEST_F(SplitterSlide, HidingTheDockedPaneSlidesItClosedAndShowingBringsItBack)
     EXPECT_EQ(Log, std::vector<std::string>{"A hiding (visible)"});
 
     Steps.clear();
+    const std::uint64_t shown = Clock().Now();
     A->SetVisible(true);
     EXPECT_EQ(Widths(), (Sizes{10, 21, 31, 42, 53, 63, 74, 84, 95, 106}));
+    EXPECT_EQ(Clock().Now(), shown + 100);
     EXPECT_EQ(A->Width(), 106);
     EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
     EXPECT_EQ(Log, (std::vector<std::string>{"A hiding (visible)", "A shown (visible)"}));
