@@ -47,15 +47,18 @@ const TBitmap* TZvCustomHotButton::Glyph() const
 }
 
 // The glyph keeps its place when pressed; only the frame and, for pins and
-// the program's glyphs, the picture change.
+// the program's glyphs, the picture change. The cell is filled here, not by
+// DrawImage, which leaves it alone when there is no glyph: a type without
+// one still covers what an earlier glyph drew. Filling around the cell
+// afterwards cuts a glyph larger than the cell to it.
 void TZvCustomHotButton::Paint()
 {
     TCanvas& canvas = Canvas();
     const TRect client = ClientRect();
     canvas.Brush().SetColor(Color());
     const TRect cell = InflateRect(PlaceRect(HotButtonGlyphCell, client, rpCenter, rpCenter), -1, -1);
-    DrawImage(canvas, Glyph(), Color(), cell, 0, true);
-    canvas.Brush().SetColor(Color());
+    canvas.FillRect(cell);
+    DrawImage(canvas, Glyph(), Color(), cell, 0, false);
     FillRectAround(canvas, client, cell);
     if (FHot) DrawButtonFrame(canvas, client, clBtnShadow, FPressed);
 }

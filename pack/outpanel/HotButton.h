@@ -7,8 +7,9 @@
 #include <memory>
 
 // What a hot button shows: a close cross, a push pin, or two glyphs of the
-// program's own.
-enum TButtonType { btStandard, btPin, btCustom };
+// program's own. Any other value shows no glyph; the fixed type makes every
+// int a value the button can hold.
+enum TButtonType : int { btStandard, btPin, btCustom };
 
 // A small windowless push button that shows only a glyph: flat until the
 // mouse is over it, then a raised frame; sunken while the left button is

@@ -696,14 +696,17 @@ void TCustomZvSplitterPanel::SmoothChange(bool showing)
     if (!container) return;
     if (Visible() && container->VisiblePaneCount() < 2) return;
     if (container->PaneCount() < 2) return;
+    // A hide held back while the description was read finds the pane hidden
+    // already: nothing is on screen to slide, and the sizes to come back to
+    // are those the container kept before its first layout.
+    if (!showing && !Visible()) return;
     TCustomZvSplitterPanel *docked, *fill;
     container->GetPanes(docked, fill);
     const bool sideways = Sideways(docked->Align());
     const int start = !docked->Visible() || (showing && docked == this) ? 0 : SizeAlongAxis(docked, sideways);
     int delta;
     if (!showing) {
-        docked->FSavedSize = SizeAlongAxis(docked, sideways);
-        fill->FSavedSize = SizeAlongAxis(fill, sideways);
+        container->KeepPaneSizes();
         delta = SizeAlongAxis(this, sideways);
     } else {
         delta = FSavedSize;
@@ -740,8 +743,24 @@ void TCustomZvSplitterPanel::SmoothChange(bool showing)
     }
 }
 
+// Both panes remember their sizes along the axis, for when a hidden one
+// shows again.
+void TCustomZvSplitterPanel::KeepPaneSizes()
+{
+    TCustomZvSplitterPanel *docked, *fill;
+    GetPanes(docked, fill);
+    if (!docked || !fill) return;
+    const bool sideways = Sideways(docked->Align());
+    docked->FSavedSize = SizeAlongAxis(docked, sideways);
+    fill->FSavedSize = SizeAlongAxis(fill, sideways);
+}
+
 void TCustomZvSplitterPanel::Loaded()
 {
+    // The first layout gives a pane whose sibling the description hides the
+    // whole area: the sizes as designed are kept before it, so the layout
+    // comes back when the sibling shows.
+    if (VisiblePaneCount() < PaneCount()) KeepPaneSizes();
     TCustomPanel::Loaded();
     if (FSmoothPending) {
         FSmoothPending = false;

@@ -132,6 +132,7 @@ private:
     // Reading or design: OnSmoothVisible stays silent.
     bool Quiet() const;
     void SmoothChange(bool showing);
+    void KeepPaneSizes();
 
     TAlignmentType FAlignmentType = atHorizontal;
     int FMinSize = 30;

@@ -238,7 +238,9 @@ void TCustomForm::CMShowingChanged(TMessage& message)
 
 void TCustomForm::CMDialogKey(TMessage& message)
 {
-    if (message.WParam == VK_TAB && !(GetKeyState(VK_CONTROL) < 0)) {
+    // Ctrl+Tab is the control's own key and Alt+Tab the desktop's window
+    // switch: neither steps through the form.
+    if (message.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
         SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
         message.Result = 1;
         return;

@@ -18,14 +18,20 @@ bool UserInputWaiting()
 void RunAnimationSteps(int count, std::uint32_t delay, const std::function<void(int step)>& step)
 {
     if (count <= 0) return;
-    if (MotionEnabled()) {
-        for (int k = 0; k + 1 < count; ++k) {
-            step(k);
-            PresentWindows();
-            if (delay > 0) Sleep(delay);
-            if (UserInputWaiting()) break;
+    const auto draw = [&step](int k) {
+        step(k);
+        PresentWindows();
+    };
+    if (!MotionEnabled()) {
+        draw(count - 1);
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        draw(k);
+        if (delay > 0) Sleep(delay);
+        if (k + 1 < count && UserInputWaiting()) {
+            draw(count - 1);
+            return;
         }
     }
-    step(count - 1);
-    PresentWindows();
 }

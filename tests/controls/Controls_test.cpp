@@ -95,6 +95,19 @@ TEST_F(Controls, TabMovesTheFocusInTabOrderWithEnterAndExit)
     EXPECT_TRUE(buttons[2]->Focused());
     const std::vector<std::string> expected = {"exit B0", "enter B1", "exit B1", "enter B2"};
     EXPECT_EQ(log, expected);
+
+    // With Alt or Ctrl held a Tab is no step through the form: the control
+    // gets the key.
+    std::vector<std::uint16_t> keys;
+    buttons[2]->OnKeyDown = [&keys](TObject*, std::uint16_t& key, TShiftState) { keys.push_back(key); };
+    for (const std::uint16_t modifier : {VK_MENU, VK_CONTROL}) {
+        PressKey(modifier);
+        TapKey(VK_TAB);
+        ReleaseKey(modifier);
+    }
+    EXPECT_TRUE(buttons[2]->Focused());
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(keys, (std::vector<std::uint16_t>{VK_MENU, VK_TAB, VK_CONTROL, VK_TAB}));
 }
 
 TEST_F(Controls, ButtonsClickWithMouseSpaceEnterAndAsDefault)

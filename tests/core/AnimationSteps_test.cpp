@@ -34,13 +34,14 @@ TEST_F(AnimationSteps, EachStepIsPresentedAndThePausesRunOnTheProgramsClock)
         ASSERT_EQ(seen.size(), 4u);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(seen[k].Step, k);
-            // No pause before the first step nor after the last.
+            // No pause before the first step; each step is held for its
+            // pause, the last one too.
             EXPECT_EQ(seen[k].Time, start + static_cast<std::uint64_t>(k) * delay);
             if (k > 0) {
                 EXPECT_GT(seen[k].Presents, seen[k - 1].Presents) << "step " << k - 1 << " was not presented";
             }
         }
-        EXPECT_EQ(Clock().Now(), start + 3u * delay);
+        EXPECT_EQ(Clock().Now(), start + 4u * delay);
     }
     EXPECT_EQ(Pixel(form, 3, 0), 0x0000FF);
 }

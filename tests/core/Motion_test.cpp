@@ -230,7 +230,7 @@ protected:
         std::uint64_t Elapsed = 0;
         int Presents = 0;
     };
-    // Four steps 30 ms apart, each drawing a pixel of the form; `input`
+    // Four steps held 30 ms each, each drawing a pixel of the form; `input`
     // comes while the step `inputAtStep` is drawn.
     TRun Run(int inputAtStep = -1, const std::function<void()>& input = {})
     {
@@ -270,11 +270,12 @@ TEST_F(AnimationStepsMotion, WaitingPressKeyOrWheelSkipsToTheLastStep)
         const char* Name;
         std::function<void()> Input;
         std::vector<int> Steps;
+        std::uint64_t Elapsed;
     };
     const TPoint inside{150, 120};
     const Case cases[] = {
-        {"press", [&] { Display().MouseDown(mbLeft, inside); }, {0, 1, 3}},
-        {"key", [&] { Display().KeyDown('A'); }, {0, 1, 3}},
+        {"press", [&] { Display().MouseDown(mbLeft, inside); }, {0, 1, 3}, 60},
+        {"key", [&] { Display().KeyDown('A'); }, {0, 1, 3}, 60},
         {"wheel",
          [&] {
              TInputEvent wheel;
@@ -283,7 +284,8 @@ TEST_F(AnimationStepsMotion, WaitingPressKeyOrWheelSkipsToTheLastStep)
              wheel.WheelDelta = 120;
              Display().Post(wheel);
          },
-         {0, 1, 3}},
+         {0, 1, 3},
+         60},
         // Moves, releases and typed characters go with what is already
         // under way.
         {"move, release, character",
@@ -293,14 +295,16 @@ TEST_F(AnimationStepsMotion, WaitingPressKeyOrWheelSkipsToTheLastStep)
              Display().KeyUp('A');
              Display().Char(U'a');
          },
-         {0, 1, 2, 3}},
+         {0, 1, 2, 3},
+         120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const TRun run = Run(1, c.Input);
         EXPECT_EQ(run.Steps, c.Steps);
-        // The pause after the step that saw the input still passes.
-        EXPECT_EQ(run.Elapsed, (c.Steps.size() - 1) * 30u);
+        // The pause after the step that saw the input still passes; the
+        // last step skipped to is not held.
+        EXPECT_EQ(run.Elapsed, c.Elapsed);
         EXPECT_EQ(run.Presents, static_cast<int>(c.Steps.size()));
         Settle();
     }

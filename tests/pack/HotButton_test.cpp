@@ -124,6 +124,49 @@ TEST_F(HotButtonTest, PinsAndCustomGlyphsChangeWithThePressedLook)
     Release(button, 8, 8);
 }
 
+// A type the button does not know shows no glyph: the repaint that follows
+// the change clears the cell the old glyph took, and a hot button keeps its
+// frame.
+TEST_F(HotButtonTest, ATypeOutsideTheThreeShowsBackgroundAndFrameOnly)
+{
+    TBitmap up(14, 13);
+    up.Canvas().Brush().SetColor(clBlue);
+    up.Canvas().FillRect(Rect(0, 0, 14, 13));
+    up.Canvas().SetPixel(0, 0, clSilver);
+    const TRect cell = Rect(1, 2, 15, 15);
+    const auto glyphPixels = [&](TZvHotButton* button) {
+        int count = 0;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if (Pixel(button, x, y) != ColorToRGB(clBtnFace)) ++count;
+        return count;
+    };
+    for (const TButtonType from : {btStandard, btPin, btCustom}) {
+        for (const int unknown : {3, -1, 250}) {
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(unknown));
+            TZvHotButton* button = MakeButton();
+            button->SetButtonUpGlyph(&up);
+            button->SetButtonType(from);
+            MoveTo(button, 8, 8);
+            ASSERT_GT(glyphPixels(button), 0);
+            button->SetButtonType(static_cast<TButtonType>(unknown));
+            Settle();
+            EXPECT_EQ(glyphPixels(button), 0);
+            EXPECT_EQ(Pixel(button, 0, 0), clWhite) << "raised";
+            EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+            // Pressed it still shows no glyph, and a known type brings one back.
+            Press(button, 8, 8);
+            EXPECT_EQ(glyphPixels(button), 0);
+            Release(button, 8, 8);
+            button->SetButtonType(from);
+            Settle();
+            EXPECT_GT(glyphPixels(button), 0);
+            EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+            Form->Free();
+        }
+    }
+}
+
 TEST_F(HotButtonTest, InDesignModeItIsNeverHotAndNeverClicks)
 {
     TZvHotButton* button = MakeButton();

@@ -194,12 +194,13 @@ TEST_F(SlideMotion, WithMotionOffASlideIsItsFinalFrameWithTheSameEventsAndResult
         std::vector<std::string> Log;
     };
     // A pane's step shows twice (the docked pane repaints, then the fill
-    // pane); without motion only the last step shows, and what follows it.
-    // A switch shows its 10 frames, then its final layout.
+    // pane) and is held for its 10 ms, the last one too; without motion
+    // only the last step shows, and what follows it, at once. A switch
+    // shows its 10 frames, then its final layout.
     const Case cases[] = {
         {TSlide::GroupSwitch, 11, 1, 0, switchLog},
-        {TSlide::SmoothHide, 20, 2, 90, {"A hiding"}},
-        {TSlide::SmoothShow, 21, 1, 90, {"A shown"}},
+        {TSlide::SmoothHide, 20, 2, 100, {"A hiding"}},
+        {TSlide::SmoothShow, 21, 1, 100, {"A shown"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.Slide));

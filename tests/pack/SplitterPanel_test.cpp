@@ -54,7 +54,8 @@ protected:
     SplitterPanel() { InitializeOutPanelUnit(); }
 
     // Reads the layout into a new form and shows it.
-    void Load(const TLayout& layout, bool show = true)
+    void Load(const TLayout& layout, bool show = true) { Read(Describe(layout), show); }
+    void Read(const std::string& description, bool show = true)
     {
         if (Form) Form->Free();
         Log.clear();
@@ -64,7 +65,7 @@ protected:
                                 Log.push_back(pane->Name() + (visible ? " shown" : " hiding") +
                                               (pane->Visible() ? " (visible)" : " (invisible)"));
                             }));
-        ReadComponentDescription(Form, Describe(layout));
+        ReadComponentDescription(Form, description);
         Split = Find("Split");
         A = Find("A");
         B = Find("B");
@@ -311,6 +312,25 @@ TEST_F(SplitterDrag, EscapeAndARightPressCancelAndTheFieldKeepsItsKeys)
     EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
 }
 
+// Alt+Tab turns to another window: the drag ends as with Escape, and the
+// Tab moves no focus in the form on the way.
+TEST_F(SplitterDrag, AltTabCancelsTheDrag)
+{
+    LoadWithField();
+    Press(Split, 101, 50);
+    MoveTo(Split, 200, 50);
+    PressKey(VK_MENU);
+    TapKey(VK_TAB);
+    EXPECT_FALSE(Split->Dragging());
+    ReleaseKey(VK_MENU);
+    EXPECT_EQ(Form->ActiveControl(), Field);
+    Release(Split, 200, 50);
+    EXPECT_EQ(A->Width(), 100);
+    EXPECT_EQ(DifferenceFromFullRepaint(Form), "");
+    // The field heard Alt, not the Tab that ended the drag.
+    EXPECT_EQ(Keys, std::vector<std::uint16_t>{VK_MENU});
+}
+
 // The drag's line is drawn through a context that knows the window as it
 // was: a window that moves or changes size ends the drag first, so the line
 // never lands on the frame or outside the container's new place.
@@ -434,10 +454,12 @@ TEST_F(SplitterPanel, AContainerLeftWithoutPanesAlignsItsOtherChildren)
 
 class SplitterSlide : public SplitterPanel {
 protected:
-    // A docked pane 106 wide whose container slides in 10 steps of 10 ms.
-    void LoadSliding(const std::string& aExtra = "", const std::string& bExtra = "")
+    // A docked pane 106 wide whose container slides in 10 steps of 10 ms,
+    // unless told to jump.
+    void LoadSliding(const std::string& aExtra = "", const std::string& bExtra = "", bool smooth = true)
     {
-        Load({.SplitExtra = "    SmoothVisible = True\n    SmoothStepCount = 10\n    SmoothStepDelay = 10\n",
+        Load({.SplitExtra = std::string("    SmoothVisible = ") + (smooth ? "True" : "False") +
+                            "\n    SmoothStepCount = 10\n    SmoothStepDelay = 10\n",
               .AWidth = 106,
               .AExtra = aExtra + "      OnSmoothVisible = Told\n",
               .BExtra = bExtra + "      OnSmoothVisible = Told\n"});
@@ -471,8 +493,10 @@ TEST_F(SplitterSlide, HidingTheDockedPaneSlidesItClosedAndShowingBringsItBack)
     A->SetVisible(false);
     EXPECT_EQ(Widths(), (Sizes{96, 85, 75, 64, 53, 43, 32, 22, 11, 0, 106}));
     // One step every 10 ms on the program's clock, each repainting both
-    // panes at once; the minimum size does not stop the slide.
+    // panes at once and shown for its 10 ms, the last one too; the minimum
+    // size does not stop the slide.
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(Steps[i].Time, start + 10 * i) << i;
+    EXPECT_EQ(Steps[10].Time, start + 100);
     EXPECT_GE(Paints[0], 9);
     EXPECT_GE(Paints[1], 10);
     EXPECT_FALSE(A->Visible());
@@ -480,8 +504,10 @@ TEST_F(SplitterSlide, HidingTheDockedPaneSlidesItClosedAndShowingBringsItBack)
     EXPECT_EQ(Log, std::vector<std::string>{"A hiding (visible)"});
 
     Steps.clear();
+    const std::uint64_t shown = Clock().Now();
     A->SetVisible(true);
     EXPECT_EQ(Widths(), (Sizes{10, 21, 31, 42, 53, 63, 74, 84, 95, 106}));
+    EXPECT_EQ(Clock().Now(), shown + 100);
     EXPECT_EQ(A->Width(), 106);
     EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
     EXPECT_EQ(Log, (std::vector<std::string>{"A hiding (visible)", "A shown (visible)"}));
@@ -525,15 +551,40 @@ TEST_F(SplitterSlide, APaneWhoseSiblingIsHiddenDoesNotSlideButIsTold)
     EXPECT_EQ(Log, (std::vector<std::string>{"A hiding (visible)", "A shown (visible)"}));
 }
 
-TEST_F(SplitterSlide, APaneHiddenByItsDescriptionIsHandledOnceLoaded)
+// A pane the description hides is handled once loaded, without a slide and
+// without a word to the program; the layout as designed comes back when it
+// shows, whether the smooth container would slide or not.
+TEST_F(SplitterSlide, APaneHiddenByItsDescriptionComesBackAtTheDesignedLayout)
+{
+    for (const bool smooth : {true, false}) {
+        for (const char* hidden : {"A", "B"}) {
+            SCOPED_TRACE(std::string(hidden) + (smooth ? " hidden, sliding" : " hidden"));
+            const std::string hide = "      Visible = False\n";
+            const std::uint64_t start = Clock().Now();
+            LoadSliding(hidden == std::string("A") ? hide : "", hidden == std::string("B") ? hide : "", smooth);
+            TCustomZvSplitterPanel* pane = Find(hidden);
+            TCustomZvSplitterPanel* other = pane == A ? B : A;
+            EXPECT_EQ(Clock().Now(), start);
+            EXPECT_TRUE(Log.empty());
+            EXPECT_EQ(other->BoundsRect(), Rect(0, 0, 300, 200));
+            pane->SetVisible(true);
+            EXPECT_EQ(A->Width(), 106);
+            EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
+        }
+    }
+}
+
+// A docked pane hidden by the description keeps its size while hidden, so
+// a description written meanwhile brings it back at that size too.
+TEST_F(SplitterSlide, ADescriptionWrittenWhileThePaneIsHiddenKeepsItsSize)
 {
     LoadSliding("      Visible = False\n");
-    // Nothing was told while the form was read.
-    EXPECT_TRUE(Log.empty());
-    EXPECT_EQ(B->BoundsRect(), Rect(0, 0, 300, 200));
+    EXPECT_EQ(A->Width(), 106);
+    Read(WriteComponentDescription(Form));
+    EXPECT_EQ(A->Width(), 106);
     A->SetVisible(true);
     EXPECT_EQ(A->Width(), 106);
-    EXPECT_EQ(B->BoundsRect(), Rect(109, 0, 300, 200));
+    EXPECT_EQ(B->Left(), A->BoundsRect().Right + 3);
 }
 
 }  // namespace
