@@ -71,7 +71,15 @@ TSavedLayoutStart MoveUnusableAside(const fs::path& file, const std::string& pro
 TSavedLayoutStart RestoreSavedLayout(TForm1& form, const fs::path& file)
 {
     std::error_code error;
-    if (file.empty() || !fs::exists(file, error)) return {};
+    if (file.empty()) return {};
+    // What a save killed before its rename left behind; the layout itself
+    // is whole either way.
+    try {
+        RemoveAbandonedWrites(file.string());
+    } catch (const Exception&) {
+        // A folder that cannot be looked through holds nothing to tidy.
+    }
+    if (!fs::exists(file, error)) return {};
     std::vector<std::string> skipped;
     try {
         skipped = form.ApplyLayout(ReadLayoutText(file));

@@ -3,10 +3,12 @@
 #include "platform/base/Exception.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -66,18 +68,17 @@ public:
         beforeStep();
         FDescriptor = mkostemp(FName.data(), O_CLOEXEC);
         if (FDescriptor < 0) Fail(target, "create a new file beside", errno);
+        // Locked until the rename, on a descriptor of its own that outlives
+        // the writing one, so a clean-up of abandoned writes passes it by.
+        FLock = fcntl(FDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (FLock >= 0) flock(FLock, LOCK_EX);
         if (fchmod(FDescriptor, ModeFor(target)) != 0) {
             const int error = errno;
-            close(FDescriptor);
-            unlink(FName.data());
+            Discard();
             Fail(target, "set the permissions of the new file beside", error);
         }
     }
-    ~TPendingFile()
-    {
-        if (FDescriptor >= 0) close(FDescriptor);
-        if (!FRenamed) unlink(FName.data());
-    }
+    ~TPendingFile() { Discard(); }
     TPendingFile(const TPendingFile&) = delete;
     TPendingFile& operator=(const TPendingFile&) = delete;
 
@@ -107,11 +108,31 @@ public:
     }
 
 private:
+    void Discard()
+    {
+        if (FDescriptor >= 0) close(FDescriptor);
+        FDescriptor = -1;
+        if (!FRenamed) unlink(FName.data());
+        if (FLock >= 0) close(FLock);
+        FLock = -1;
+    }
+
     std::string FTarget;
     std::vector<char> FName;
     int FDescriptor = -1;
+    int FLock = -1;
     bool FRenamed = false;
 };
+
+bool IsPendingNameOf(const std::string& name, const std::string& target)
+{
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() != target.size() + 1 + kSuffix || name.compare(0, target.size(), target) != 0 ||
+        name[target.size()] != '.')
+        return false;
+    return std::all_of(name.end() - kSuffix, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 // Some file systems cannot flush a folder; the file is in place by then
 // and only the durability of the rename is at stake, so that is no error.
@@ -126,6 +147,25 @@ void FlushFolderOf(const std::string& path)
 }
 
 }  // namespace
+
+void RemoveAbandonedWrites(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = FileBehindLinks(path);
+    const std::string name = target.filename().string();
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (!IsPendingNameOf(entry->path().filename().string(), name)) continue;
+        if (!entry->is_regular_file(error) || entry->is_symlink(error)) continue;
+        const int descriptor = open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0) continue;
+        // A lock taken means no writer holds it: the write was abandoned.
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) unlink(entry->path().c_str());
+        close(descriptor);
+    }
+}
 
 void WriteFileAtomically(const std::string& path, const std::string& contents,
                          const std::function<void()>& beforeStep)

@@ -18,3 +18,9 @@
 // flush), so a test can stop the process at every one of them.
 void WriteFileAtomically(const std::string& path, const std::string& contents,
                          const std::function<void()>& beforeStep = {});
+
+// Removes the new files that writes of `path` left behind when the program
+// was killed before their rename (`path` followed by a dot and six letters
+// or digits). A write under way holds a lock on its new file until the
+// rename, so one that another process is making is left alone.
+void RemoveAbandonedWrites(const std::string& path);

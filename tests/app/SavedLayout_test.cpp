@@ -140,9 +140,14 @@ TEST_F(SavedLayout, AWindowArrangedByTheUserComesBackOnANewWindow)
     const std::string saved = SaveLayout(Form);
     const Lines described = Descriptions();
     const Lines arranged = Captions(outlook);
+    // A save killed before its rename left its new file; the start tidies
+    // it away.
+    const fs::path abandoned = Dir / "zarvo" / "layout.txt.q7Rt2k";
+    std::ofstream(abandoned) << "half a layout";
 
     TForm1* second = NewMainForm();
     EXPECT_EQ(RestoreSavedLayout(*second, file).Message, "");
+    EXPECT_FALSE(fs::exists(abandoned));
     Settle();
     EXPECT_EQ(SaveLayout(second), saved);
     EXPECT_EQ(Descriptions(), described);

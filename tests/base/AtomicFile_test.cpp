@@ -79,12 +79,35 @@ TEST_F(AtomicFile, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFileWhole)
         sawOld = sawOld || now == oldText;
         sawNew = sawNew || now == newText;
 
+        // The new file of the killed write is removed; nothing else is.
+        RemoveAbandonedWrites(Target.string());
+        EXPECT_EQ(FilesInDir(), 1) << "cut before step " << cut;
         WriteFileAtomically(Target.string(), newText);
         EXPECT_EQ(Read(Target), newText) << "a write after the cut at step " << cut;
-        for (const auto& entry : fs::directory_iterator(Dir))
-            if (entry.path() != Target) fs::remove(entry.path());
     }
     EXPECT_TRUE(sawOld && sawNew);
+}
+
+// Only files named like a write's new file go, and not one that a write
+// still under way is making.
+TEST_F(AtomicFile, TheCleanUpLeavesWritesUnderWayAndOtherFilesAlone)
+{
+    for (const char* name : {"layout.txt.unusable", "layout.txt.ABC12", "layout.txt.ABC1234", "other.txt.ABC123",
+                             "layout.txt.AB-123"})
+        std::ofstream(Dir / name) << "kept";
+    std::ofstream(Dir / "layout.txt.Xy12Zq") << "abandoned";
+    int step = 0;
+    std::size_t filesMidWrite = 0;
+    WriteFileAtomically(Target.string(), "new text", [&] {
+        // After the new file is made: a clean-up now finds it locked.
+        if (step++ != 1) return;
+        RemoveAbandonedWrites(Target.string());
+        filesMidWrite = static_cast<std::size_t>(FilesInDir());
+    });
+    EXPECT_EQ(filesMidWrite, 6u) << "five kept and the write's own new file";
+    EXPECT_FALSE(fs::exists(Dir / "layout.txt.Xy12Zq"));
+    EXPECT_EQ(Read(Target), "new text");
+    EXPECT_EQ(FilesInDir(), 6);
 }
 
 // A write that fails says why, leaves the old contents and no new file.
