@@ -121,6 +121,30 @@ TEST_F(MailPage, TheLayoutAfterStartUp)
     EXPECT_EQ(Pixel(Form->tvFolderList, 100, 300), clWhite);
 }
 
+// The letter's window is made when the page first shows; it is laid out
+// in it as after any later showing: the same rows, the bar in its place.
+TEST_F(MailPage, TheLetterShowsAtFirstAsAfterAPageSwitch)
+{
+    TMemo* letter = Form->txtLetter;
+    const auto picture = [&] {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < letter->Height(); ++y)
+            for (int x = 0; x < letter->Width(); ++x) pixels.push_back(Pixel(letter, x, y));
+        return pixels;
+    };
+    Open();
+    const std::vector<TColor> first = picture();
+    Screenshot(Form, "mail-page-letter-first");
+    const TRect outbar = Form->ZvGroupBar2->GetButtonRect(0);
+    Click(Form->ZvGroupBar2, outbar.Left + 20, (outbar.Top + outbar.Bottom) / 2);
+    Advance(1000);
+    Open();
+    const std::vector<TColor> again = picture();
+    const auto differs = std::mismatch(first.begin(), first.end(), again.begin());
+    EXPECT_EQ(differs.first, first.end()) << "first differs at x " << (differs.first - first.begin()) % letter->Width()
+                                         << ", y " << (differs.first - first.begin()) / letter->Width();
+}
+
 TEST_F(MailPage, AClickedShortcutNamesItselfAndSelectsItsFolder)
 {
     Open();
