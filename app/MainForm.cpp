@@ -370,8 +370,11 @@ void TForm1::AddIcon1Click(TObject*)
 {
     TZvVertListView* list = ActiveList();
     if (!list) return;
-    list->Items().Add()->SetCaption("New Item" + std::to_string(FNewItemNumber));
+    TListItem* item = list->Items().Add();
+    item->SetCaption("New Item" + std::to_string(FNewItemNumber));
     ++FNewItemNumber;
+    // A list longer than its room would add the shortcut out of sight.
+    item->MakeVisible(false);
 }
 
 void TForm1::DeleteIcon1Click(TObject*)

@@ -228,12 +228,14 @@ public:
     }
 
     // The list of the out bar's open group ("Outlook"), given eight
-    // shortcuts by the program's "Add Shortcut" so that it scrolls.
+    // shortcuts by the program's "Add Shortcut" so that it scrolls, and
+    // shown from its top again (the command shows each shortcut it adds).
     TZvVertListView* ShortcutList()
     {
         if (FShortcutList) return FShortcutList;
         FShortcutList = Form->ZvOutBar1->ActiveListView();
         while (FShortcutList->Items().Count() < 8) Form->AddIcon1Click(nullptr);
+        FShortcutList->Items()[0]->MakeVisible(false);
         Settle();
         return FShortcutList;
     }

@@ -182,6 +182,18 @@ TEST_F(OutbarPage, ShortcutsGetNumberedNamesAcrossGroupsAndGoOnlyWithAHotItem)
     EXPECT_EQ(Captions(Other()), (Lines{"Mail", "Note", "New Item2", "New Item3"}));
 }
 
+// The list grows past its bottom; each added shortcut is scrolled to.
+TEST_F(OutbarPage, AnAddedShortcutIsScrolledIntoView)
+{
+    for (int i = 0; i < 8; ++i) {
+        ClickButton(Form->Button4);
+        TListItem* added = Outlook()->Items()[Outlook()->Items().Count() - 1];
+        const TRect r = added->DisplayRect(drBounds);
+        EXPECT_GE(r.Top, 0) << added->Caption();
+        EXPECT_LE(r.Bottom, Outlook()->ClientHeight()) << added->Caption();
+    }
+}
+
 TEST_F(OutbarPage, GroupsAreAddedRenamedAndDeletedByTheButtons)
 {
     ClickButton(Form->Button1);
