@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <typeinfo>
 #include <vector>
 
@@ -281,6 +282,7 @@ void TForm1::FormCreate(TObject*)
     Memo1->SetText(kGroupBarInfo);
     if (TZvVertListView* list = ActiveList()) cbxBackgroundStyle->SetItemIndex(list->BackgroundMode());
     ZvGroupBar2->SetActiveGroupIndex(0);
+    PopupMenu1->OnPopup = [this](TObject* sender) { PopupMenu1Popup(sender); };
     lblWWW->SetCursor(crHandPoint);
     lblEMail->SetCursor(crHandPoint);
     FNewItemNumber = 1;
@@ -320,6 +322,19 @@ void TForm1::EnableGradientColorBoxes()
     const bool gradient = style == bkmGradientHorz || style == bkmGradientVert;
     cbxStartGradientColor->SetEnabled(gradient);
     cbxStopGradientColor->SetEnabled(gradient);
+}
+
+// Decided when the menu opens, for the list and the shortcut under the
+// pointer then: a shortcut command over empty space, or any list command
+// on a bar without groups, would do nothing.
+void TForm1::PopupMenu1Popup(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    const bool hot = list && list->HotItem();
+    for (TMenuItem* item : {Icon1, List1, DeleteGroup1, EditCaption1, AddIcon1})
+        if (item) item->SetEnabled(list != nullptr);
+    for (TMenuItem* item : {DeleteIcon1, Edit})
+        if (item) item->SetEnabled(hot);
 }
 
 void TForm1::Addnewgroup1Click(TObject*)

@@ -185,6 +185,8 @@ private:
     bool OutbarPageLive() const;
     // The list of ZvOutBar1's open group, or null.
     TZvVertListView* ActiveList() const;
+    // The right-click menu shows disabled what could not act now.
+    void PopupMenu1Popup(TObject* sender);
     // The gradient colour boxes can be used only with a gradient style.
     void EnableGradientColorBoxes();
     // The mail page: a clicked shortcut names itself in the title, the

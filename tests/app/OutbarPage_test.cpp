@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -463,6 +464,87 @@ TEST_F(OutbarPage, TheRightClickMenuSwitchesToSmallIcons)
     EXPECT_EQ(Outlook()->ViewStyle(), vsSmallIcon);
     EXPECT_TRUE(Form->List1->Checked());
     EXPECT_EQ(Form->cbxViewStyle->Text(), "Small Icon");
+}
+
+// The commands the right-click menu offers at a point of `control`, and
+// whether it stayed open through a click on each one it shows disabled.
+struct Offer {
+    Lines Enabled;
+    bool DisabledLeftOpen = false;
+};
+
+TEST_F(OutbarPage, TheRightClickMenuOffersOnlyWhatCanAct)
+{
+    const auto offeredAt = [&](TControl* control, TPoint p) {
+        Offer offer;
+        std::vector<int> disabled;
+        bool inspected = false;
+        std::size_t tried = 0;
+        Display().SetIdleHandler([&] {
+            TMenuWindow* window = Form->PopupMenu1->Window();
+            if (!window) return false;
+            TMenuItem& items = Form->PopupMenu1->Items();
+            for (int i = 0; !inspected && i < items.Count(); ++i) {
+                TMenuItem* item = items.Items(i);
+                if (item->IsLine()) continue;
+                // Disabled commands are drawn engraved in grey, the others
+                // in the menu's dark text colour.
+                const TRect r = window->ItemRect(i);
+                int darkest = 255;
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x) {
+                        const TColor c = Pixel(window, x, y);
+                        darkest = std::min(darkest, (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3);
+                    }
+                if (item->Enabled()) {
+                    offer.Enabled.push_back(item->Caption());
+                    if (i != window->HotIndex()) {
+                        EXPECT_LT(darkest, 0x40) << item->Caption();
+                    }
+                } else {
+                    disabled.push_back(i);
+                    EXPECT_GE(darkest, GetRValue(ColorToRGB(clGrayText)) - 8) << item->Caption();
+                }
+            }
+            inspected = true;
+            if (tried == disabled.size()) {
+                offer.DisabledLeftOpen = true;
+                Key(VK_ESCAPE);
+                return true;
+            }
+            const TPoint at = window->ClientToScreen(Centre(window->ItemRect(disabled[tried++])));
+            Display().MouseMove(at);
+            Display().MouseDown(mbLeft, at);
+            Display().MouseUp(mbLeft, at);
+            return true;
+        });
+        Click(control, p.X, p.Y, mbRight);
+        Display().SetIdleHandler(nullptr);
+        EXPECT_TRUE(inspected) << "no menu";
+        return offer;
+    };
+    const Lines all = {"Lar&ge Icons",  "S&mall Icons", "&Add New Group", "R&emove Group",
+                       "&Rename Group", "Add Shortcut", "Remove Shortcut", "Rename Shortcut"};
+    const Lines withoutShortcut = {"Lar&ge Icons",  "S&mall Icons", "&Add New Group",
+                                   "R&emove Group", "&Rename Group", "Add Shortcut"};
+
+    const Offer onText = offeredAt(Outlook(), Centre(Outlook()->Items()[1]->DisplayRect(drIcon)));
+    EXPECT_EQ(onText.Enabled, all);
+    const int below = Outlook()->Items()[4]->DisplayRect(drBounds).Bottom + 20;
+    ASSERT_LT(below, Outlook()->ClientHeight());
+    const Offer onEmptySpace = offeredAt(Outlook(), {40, below});
+    EXPECT_EQ(onEmptySpace.Enabled, withoutShortcut);
+    EXPECT_TRUE(onEmptySpace.DisabledLeftOpen);
+    EXPECT_EQ(Outlook()->Items().Count(), 5);
+
+    // No groups: only a new group can be made.
+    ClickButton(Form->Button3);
+    ClickButton(Form->Button3);
+    ASSERT_EQ(Bar->GroupCount(), 0);
+    const Offer onEmptyBar = offeredAt(Bar, {40, 40});
+    EXPECT_EQ(onEmptyBar.Enabled, Lines{"&Add New Group"});
+    EXPECT_TRUE(onEmptyBar.DisabledLeftOpen);
+    EXPECT_EQ(Bar->GroupCount(), 0);
 }
 
 }  // namespace
