@@ -239,6 +239,9 @@ void TForm1::DeclareHandlers()
     DeclareHandler<TNotifyEvent>("cbxViewStyleClick", &TForm1::cbxViewStyleClick);
     DeclareHandler<TNotifyEvent>("cbxBackgroundStyleChange", &TForm1::cbxBackgroundStyleChange);
     DeclareHandler<TNotifyEvent>("cbxStartGradientColorChange", &TForm1::cbxStartGradientColorChange);
+    DeclareHandler<TNotifyEvent>("cbxGradientColorChange", &TForm1::cbxGradientColorChange);
+    DeclareHandler<TNotifyEvent>("cbxGradientColorExit", &TForm1::cbxGradientColorExit);
+    DeclareHandler<TKeyPressEvent>("cbxGradientColorKeyPress", &TForm1::cbxGradientColorKeyPress);
     DeclareHandler<TNotifyEvent>("Button5Click", &TForm1::Button5Click);
     DeclareHandler<TNotifyEvent>("chkFlatClick", &TForm1::chkFlatClick);
     DeclareHandler<TNotifyEvent>("chkHotTrackClick", &TForm1::chkHotTrackClick);
@@ -433,12 +436,34 @@ void TForm1::cbxBackgroundStyleChange(TObject*)
     EnableGradientColorBoxes();
 }
 
+// A choice from either list sets both colours; so does a typed name once it
+// is complete.
 void TForm1::cbxStartGradientColorChange(TObject*)
 {
+    // Checked once: a name that is no colour is reported here, not again
+    // when the box is left.
+    FGradientColorTyped = false;
     TZvVertListView* list = ActiveList();
     if (!list) return;
     list->SetGradientBeginColor(StringToColor(cbxStartGradientColor->Text()));
     list->SetGradientEndColor(StringToColor(cbxStopGradientColor->Text()));
+}
+
+// Part of a name is no colour: what is typed waits until Enter or leaving
+// the box says it is complete.
+void TForm1::cbxGradientColorChange(TObject*)
+{
+    FGradientColorTyped = true;
+}
+
+void TForm1::cbxGradientColorExit(TObject* sender)
+{
+    if (FGradientColorTyped) cbxStartGradientColorChange(sender);
+}
+
+void TForm1::cbxGradientColorKeyPress(TObject* sender, char32_t& key)
+{
+    if (key == U'\r') cbxGradientColorExit(sender);
 }
 
 void TForm1::Button5Click(TObject*)

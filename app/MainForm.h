@@ -148,6 +148,9 @@ public:
     void cbxViewStyleClick(TObject* sender);
     void cbxBackgroundStyleChange(TObject* sender);
     void cbxStartGradientColorChange(TObject* sender);
+    void cbxGradientColorChange(TObject* sender);
+    void cbxGradientColorExit(TObject* sender);
+    void cbxGradientColorKeyPress(TObject* sender, char32_t& key);
     void Button5Click(TObject* sender);
     void chkFlatClick(TObject* sender);
     void chkHotTrackClick(TObject* sender);
@@ -198,6 +201,9 @@ private:
     bool SelectItemInGroup(TZvOutBarGroup* group, int imageIndex);
 
     int FNewItemNumber = 0;
+    // A colour name is being typed into a gradient colour box and has not
+    // been checked yet.
+    bool FGradientColorTyped = false;
     // Set while the folder list's own button moves the check box, so the
     // box's handler leaves the panes alone.
     bool FFolderCheckLock = false;

@@ -261,31 +261,59 @@ TEST_F(OutbarPage, BoxesAndMenuMarksFollowTheOpenGroup)
     EXPECT_TRUE(Form->Icon1->Checked());
 }
 
-// A colour name being typed is not a colour until it is complete: the
-// message says so and the colours set stay.
-TEST_F(OutbarPage, AColourNameThatIsNotOneShowsTheMessageAndKeepsTheColours)
+// A colour name is checked once it is complete: Enter, leaving the box or
+// a choice from the list. Nothing is said while it is typed; a name that is
+// no colour is reported once and the colours set stay.
+TEST_F(OutbarPage, AColourNameIsCheckedWhenItIsComplete)
 {
     Choose(Form->cbxBackgroundStyle, bkmGradientHorz);
     std::vector<std::string> errors;
-    App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    App().OnException = [&](TObject*, const std::exception& error) {
+        errors.push_back(error.what());
+        App().ShowException(error);
+    };
+    // Only a message box's loop waits here; the user answers each one.
+    int boxesAnswered = 0;
+    Display().SetIdleHandler([&] {
+        ++boxesAnswered;
+        Key(VK_RETURN);
+        return true;
+    });
+
     Click(Form->cbxStopGradientColor, 20, 8);
     TapKey(VK_END);
     for (int i = 0; i < 5; ++i) Backspace();  // "clBlack" -> "cl"
     Type("Red");
     EXPECT_EQ(Form->cbxStopGradientColor->Text(), "clRed");
-    EXPECT_EQ(errors.size(), 7u);  // "clBlac" .. "cl", "clR", "clRe"
-    EXPECT_NE(errors.front().find("'clBlac' is not a valid colour"), std::string::npos) << errors.front();
+    EXPECT_EQ(Outlook()->GradientEndColor(), clBlack) << "taken before it was complete";
+    Enter();
     EXPECT_EQ(Outlook()->GradientBeginColor(), clBlue);
     EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+    EXPECT_EQ(errors, Lines{});
 
-    // A bad begin colour sets neither.
-    errors.clear();
+    // Leaving the box with a name that is no colour: one message box, the
+    // colours stay, and the focus goes where the user sent it.
     Click(Form->cbxStartGradientColor, 20, 8);
     TapKey(VK_END);
     Type("x");
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors, Lines{});
+    TapKey(VK_TAB);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'clBluex' is not a valid colour"), std::string::npos) << errors[0];
+    EXPECT_EQ(boxesAnswered, 1);
+    EXPECT_EQ(Form->ActiveControl(), Form->cbxStopGradientColor);
     EXPECT_EQ(Outlook()->GradientBeginColor(), clBlue);
     EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+    // Reported once: leaving the other box, untouched, says nothing.
+    TapKey(VK_TAB);
+    EXPECT_EQ(errors.size(), 1u);
+
+    // A choice from the list is complete at once.
+    Choose(Form->cbxStartGradientColor, 6);  // clTeal
+    EXPECT_EQ(Outlook()->GradientBeginColor(), clTeal);
+    EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+    EXPECT_EQ(errors.size(), 1u);
+    Display().SetIdleHandler(nullptr);
 }
 
 class OutbarPageBackground : public OutbarPage {
