@@ -24,14 +24,14 @@ const char* const kMailAddress = "info@example.org";
 const char* const kShortcutCaptions[] = {"Outlook", "Text", "Send", "Address Book", "Attach", "Mail", "Copy", "Note"};
 
 // The shortcut pictures files dropped on the Outbar page get, by file kind:
-// a folder the address book, a picture the note, a document the text page,
-// a program the mail client, an archive the paper clip, anything else the
-// copy.
-constexpr std::array<int, kFileKindCount> kOutbarFileImages{3, 7, 1, 0, 4, 6};
+// a folder the folder, a picture the framed picture, a document the text
+// page, a program the mail client, an archive the paper clip, anything else
+// the copy.
+constexpr std::array<int, kFileKindCount> kOutbarFileImages{8, 9, 1, 0, 4, 6};
 // The mail folder pictures files dropped on the mail page get: a folder the
-// inbox, a picture the note, a document the journal, a program the tasks,
-// an archive the outbox, anything else the drafts.
-constexpr std::array<int, kFileKindCount> kMailFileImages{1, 6, 5, 4, 10, 8};
+// folder, a picture the framed picture, a document the journal, a program
+// the tasks, an archive the outbox, anything else the drafts.
+constexpr std::array<int, kFileKindCount> kMailFileImages{11, 12, 5, 4, 10, 8};
 
 // Files dragged from the file manager onto a list become shortcuts with the
 // picture `images` gives their kind.

@@ -167,15 +167,20 @@ TEST_F(MailPage, DroppedFilesGetMailFolderPictures)
     TZvVertListView* list = Form->ZvOutBar->ActiveListView();
     ASSERT_TRUE(list);
     const int count = list->Items().Count();
-    // A folder gets the inbox, a document the journal.
+    // A folder gets the folder, a document the journal, a picture the
+    // framed picture.
     const std::string document = testing::TempDir() + "zv-mail-drop.txt";
     std::ofstream(document) << "a letter\n";
-    Display().DropFiles(list->ClientToScreen({40, 2}), {testing::TempDir(), document});
+    const std::string photo = testing::TempDir() + "zv-mail-drop.png";
+    std::ofstream(photo) << "a picture\n";
+    Display().DropFiles(list->ClientToScreen({40, 2}), {testing::TempDir(), document, photo});
     Settle();
-    ASSERT_EQ(list->Items().Count(), count + 2);
-    EXPECT_EQ(list->Items()[0]->ImageIndex(), 1);
+    ASSERT_EQ(list->Items().Count(), count + 3);
+    EXPECT_EQ(list->Items()[0]->ImageIndex(), 11);
     EXPECT_EQ(list->Items()[1]->ImageIndex(), 5);
+    EXPECT_EQ(list->Items()[2]->ImageIndex(), 12);
     std::remove(document.c_str());
+    std::remove(photo.c_str());
 }
 
 TEST_F(MailPage, AChosenFolderSelectsItsShortcut)

@@ -125,11 +125,12 @@ TEST_F(MainForm, FormCreateFillsTheGroupBarPageAndTheImageLists)
     }
     EXPECT_EQ(nodes[nodes.Count() - 1]->Text(), "Royalty free");
 
-    EXPECT_EQ(form->SmallImageList->Count(), 8);
-    EXPECT_EQ(form->LargeImageList->Count(), 8);
+    // Both strips end with a folder and a picture for dropped files.
+    EXPECT_EQ(form->SmallImageList->Count(), 10);
+    EXPECT_EQ(form->LargeImageList->Count(), 10);
     EXPECT_EQ(form->LargeImageList->Width(), 32);
-    EXPECT_EQ(form->SmallImages->Count(), 11);
-    EXPECT_EQ(form->LargeImages->Count(), 11);
+    EXPECT_EQ(form->SmallImages->Count(), 13);
+    EXPECT_EQ(form->LargeImages->Count(), 13);
     EXPECT_EQ(form->SmallImageList->DrawingStyle(), dsTransparent);
     EXPECT_EQ(form->OpenDialog1->Filter(), "Bitmap|*.bmp|All Files|*.*");
 }

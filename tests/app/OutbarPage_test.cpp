@@ -438,15 +438,19 @@ TEST_F(OutbarPage, FilesDroppedOnAGroupsListBecomeShortcutsThatOpenThem)
     fs::create_directories(folder);
     const std::string file = (folder / "minutes.txt").string();
     std::ofstream(file) << "minutes\n";
+    const std::string photo = (folder / "photo.bmp").string();
+    TBitmap(4, 4).SaveToFile(photo);
 
-    // Between "Text" and "Send" of the open group: the text page picture.
+    // Between "Text" and "Send" of the open group, each with the picture of
+    // its kind: the text page, the folder, the framed picture.
     const TPoint gap = Outlook()->ClientToScreen({40, Outlook()->Items()[2]->DisplayRect(drBounds).Top - 3});
-    Display().DropFiles(gap, {file, folder.string()});
+    Display().DropFiles(gap, {file, folder.string(), photo});
     Settle();
-    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Text", "minutes.txt", folder.filename().string(), "Send",
-                                          "Address Book", "Attach"}));
+    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Text", "minutes.txt", folder.filename().string(), "photo.bmp",
+                                          "Send", "Address Book", "Attach"}));
     EXPECT_EQ(Outlook()->Items()[2]->ImageIndex(), 1);
-    EXPECT_EQ(Outlook()->Items()[3]->ImageIndex(), 3);
+    EXPECT_EQ(Outlook()->Items()[3]->ImageIndex(), 8);
+    EXPECT_EQ(Outlook()->Items()[4]->ImageIndex(), 9);
     Screenshot(Form, "outbar-page-files-dropped");
 
     std::vector<Lines> started;
