@@ -11,6 +11,7 @@
 #include "platform/controls/ListItems.h"
 #include "platform/controls/Screen.h"
 #include "tests/controls/EditingFixture.h"
+#include "tests/support/EnvironmentScope.h"
 
 #include <unistd.h>
 
@@ -430,6 +431,51 @@ TEST_F(OutbarPage, AClickedShortcutNamesItselfInTheTitleAndTheLinksOpenThroughTh
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0], (Lines{"xdg-open", "http://www.example.org"}));
     EXPECT_EQ(started[1], (Lines{"xdg-open", "mailto:info@example.org"}));
+}
+
+// A link that nothing can open says so: at once when the desktop's opener
+// cannot be started, and once the opener has ended when it found nothing
+// to open the link with; an opener that succeeds is not second-guessed.
+TEST_F(OutbarPage, ALinkThatNothingCanOpenSaysSo)
+{
+    const fs::path bin = fs::temp_directory_path() / ("zv-opener-" + std::to_string(getpid()));
+    fs::create_directories(bin);
+    const fs::path opener = bin / "xdg-open";
+    const auto writeOpener = [&](const std::string& body) {
+        std::ofstream(opener) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+    };
+    TEnvironmentScope environment;
+    environment.Set("PATH", bin.c_str());
+    std::vector<std::string> errors;
+    App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    // The opener is a real program; the loop hears of its end when idle.
+    const auto letTheOpenerRun = [&](int rounds, const std::function<bool()>& done) {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            usleep(10'000);
+            App().ProcessMessages();
+        }
+    };
+
+    Click(Form->lblWWW, 10, 8);
+    EXPECT_EQ(errors, Lines{"No program could open \"www.example.org\"."});
+
+    errors.clear();
+    writeOpener("exit 3");
+    Click(Form->lblEMail, 10, 8);
+    letTheOpenerRun(500, [&] { return !errors.empty(); });
+    EXPECT_EQ(errors, Lines{"No program could open \"mailto:info@example.org\"."});
+
+    errors.clear();
+    const fs::path opened = bin / "opened";
+    writeOpener(": > '" + opened.string() + "'");
+    Click(Form->lblWWW, 10, 8);
+    letTheOpenerRun(500, [&] { return fs::exists(opened); });
+    ASSERT_TRUE(fs::exists(opened));
+    // It ends right after; a few more rounds hear of that.
+    letTheOpenerRun(20, [] { return false; });
+    EXPECT_EQ(errors, Lines{});
+    fs::remove_all(bin);
 }
 
 TEST_F(OutbarPage, FilesDroppedOnAGroupsListBecomeShortcutsThatOpenThem)
