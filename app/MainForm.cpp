@@ -8,6 +8,7 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/core/FormReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,65 @@ const char* const kWelcomeLetter =
     "\r\n"
     "\r\n"
     "Write better programs, faster and easier!";
+
+TSize NeededClientSize(TWinControl* container);
+
+// The room a control takes in its parent: its own size, or what its
+// contents need with its frame around them.
+TSize NeededSize(TControl* control)
+{
+    auto* container = dynamic_cast<TWinControl*>(control);
+    if (!container) return {control->Width(), control->Height()};
+    const TSize inner = NeededClientSize(container);
+    const TRect client = container->ClientRect();
+    return {inner.cx + control->Width() - client.Width(), inner.cy + control->Height() - client.Height()};
+}
+
+// The smallest client area of `container` in which every visible control
+// the form put there keeps its size: a placed control its place too, one
+// aligned to a side its width or height and what its own contents need the
+// other way, one that fills the rest what its contents need. A group bar
+// keeps its buttons and gives its page what the most demanding of its
+// pages needs. The parts a control makes and places itself (a list's
+// scroll buttons, a memo's bars) are its own affair: a list, tree or memo
+// scrolls.
+TSize NeededClientSize(TWinControl* container)
+{
+    if (auto* bar = dynamic_cast<TCustomZvGroupBar*>(container)) {
+        TSize page;
+        for (int i = 0; i < bar->GroupCount(); ++i) {
+            const TSize needed = NeededClientSize(bar->Groups(i));
+            page = {std::max(page.cx, needed.cx), std::max(page.cy, needed.cy)};
+        }
+        const TRect client = bar->ClientRect(), pageRect = bar->GetPageRect();
+        return {page.cx + client.Width() - pageRect.Width(), page.cy + client.Height() - pageRect.Height()};
+    }
+    TSize placed, across, sides, rest;
+    int sidesWidth = 0, topsHeight = 0;
+    for (int i = 0; i < container->ControlCount(); ++i) {
+        TControl* control = container->Controls(i);
+        if (!control->Visible() || control->Owner() != GetParentForm(container)) continue;
+        switch (control->Align()) {
+        case alTop:
+        case alBottom:
+            topsHeight += control->Height();
+            across.cx = std::max(across.cx, NeededSize(control).cx);
+            break;
+        case alLeft:
+        case alRight:
+            sidesWidth += control->Width();
+            sides.cy = std::max(sides.cy, NeededSize(control).cy);
+            break;
+        case alClient: rest = NeededSize(control); break;
+        default:
+            placed = {std::max(placed.cx, control->Left() + control->Width()),
+                      std::max(placed.cy, control->Top() + control->Height())};
+            break;
+        }
+    }
+    return {std::max({placed.cx, across.cx, sidesWidth + rest.cx}),
+            std::max(placed.cy, topsHeight + std::max(sides.cy, rest.cy))};
+}
 
 std::string DescriptionText(std::string_view name)
 {
@@ -304,6 +364,10 @@ void TForm1::FormCreate(TObject*)
     cbxStopGradientColor->SetText(ColorToString(ZvOutBar1->GradientEndColor()));
     cbxStartGradientColor->SetEnabled(false);
     cbxStopGradientColor->SetEnabled(false);
+    // Smaller, the window would cut off controls of one page or another.
+    const TSize needed = NeededClientSize(this);
+    Constraints().SetMinWidth(needed.cx + Width() - ClientWidth());
+    Constraints().SetMinHeight(needed.cy + Height() - ClientHeight());
 }
 
 // Code may free any control; the page's handlers act only while the out
