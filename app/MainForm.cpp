@@ -8,9 +8,11 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/core/FormReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <typeinfo>
 #include <vector>
 
@@ -23,14 +25,14 @@ const char* const kMailAddress = "info@example.org";
 const char* const kShortcutCaptions[] = {"Outlook", "Text", "Send", "Address Book", "Attach", "Mail", "Copy", "Note"};
 
 // The shortcut pictures files dropped on the Outbar page get, by file kind:
-// a folder the address book, a picture the note, a document the text page,
-// a program the mail client, an archive the paper clip, anything else the
-// copy.
-constexpr std::array<int, kFileKindCount> kOutbarFileImages{3, 7, 1, 0, 4, 6};
+// a folder the folder, a picture the framed picture, a document the text
+// page, a program the mail client, an archive the paper clip, anything else
+// the copy.
+constexpr std::array<int, kFileKindCount> kOutbarFileImages{8, 9, 1, 0, 4, 6};
 // The mail folder pictures files dropped on the mail page get: a folder the
-// inbox, a picture the note, a document the journal, a program the tasks,
-// an archive the outbox, anything else the drafts.
-constexpr std::array<int, kFileKindCount> kMailFileImages{1, 6, 5, 4, 10, 8};
+// folder, a picture the framed picture, a document the journal, a program
+// the tasks, an archive the outbox, anything else the drafts.
+constexpr std::array<int, kFileKindCount> kMailFileImages{11, 12, 5, 4, 10, 8};
 
 // Files dragged from the file manager onto a list become shortcuts with the
 // picture `images` gives their kind.
@@ -77,6 +79,65 @@ const char* const kWelcomeLetter =
     "\r\n"
     "\r\n"
     "Write better programs, faster and easier!";
+
+TSize NeededClientSize(TWinControl* container);
+
+// The room a control takes in its parent: its own size, or what its
+// contents need with its frame around them.
+TSize NeededSize(TControl* control)
+{
+    auto* container = dynamic_cast<TWinControl*>(control);
+    if (!container) return {control->Width(), control->Height()};
+    const TSize inner = NeededClientSize(container);
+    const TRect client = container->ClientRect();
+    return {inner.cx + control->Width() - client.Width(), inner.cy + control->Height() - client.Height()};
+}
+
+// The smallest client area of `container` in which every visible control
+// the form put there keeps its size: a placed control its place too, one
+// aligned to a side its width or height and what its own contents need the
+// other way, one that fills the rest what its contents need. A group bar
+// keeps its buttons and gives its page what the most demanding of its
+// pages needs. The parts a control makes and places itself (a list's
+// scroll buttons, a memo's bars) are its own affair: a list, tree or memo
+// scrolls.
+TSize NeededClientSize(TWinControl* container)
+{
+    if (auto* bar = dynamic_cast<TCustomZvGroupBar*>(container)) {
+        TSize page;
+        for (int i = 0; i < bar->GroupCount(); ++i) {
+            const TSize needed = NeededClientSize(bar->Groups(i));
+            page = {std::max(page.cx, needed.cx), std::max(page.cy, needed.cy)};
+        }
+        const TRect client = bar->ClientRect(), pageRect = bar->GetPageRect();
+        return {page.cx + client.Width() - pageRect.Width(), page.cy + client.Height() - pageRect.Height()};
+    }
+    TSize placed, across, sides, rest;
+    int sidesWidth = 0, topsHeight = 0;
+    for (int i = 0; i < container->ControlCount(); ++i) {
+        TControl* control = container->Controls(i);
+        if (!control->Visible() || control->Owner() != GetParentForm(container)) continue;
+        switch (control->Align()) {
+        case alTop:
+        case alBottom:
+            topsHeight += control->Height();
+            across.cx = std::max(across.cx, NeededSize(control).cx);
+            break;
+        case alLeft:
+        case alRight:
+            sidesWidth += control->Width();
+            sides.cy = std::max(sides.cy, NeededSize(control).cy);
+            break;
+        case alClient: rest = NeededSize(control); break;
+        default:
+            placed = {std::max(placed.cx, control->Left() + control->Width()),
+                      std::max(placed.cy, control->Top() + control->Height())};
+            break;
+        }
+    }
+    return {std::max({placed.cx, across.cx, sidesWidth + rest.cx}),
+            std::max(placed.cy, topsHeight + std::max(sides.cy, rest.cy))};
+}
 
 std::string DescriptionText(std::string_view name)
 {
@@ -238,6 +299,9 @@ void TForm1::DeclareHandlers()
     DeclareHandler<TNotifyEvent>("cbxViewStyleClick", &TForm1::cbxViewStyleClick);
     DeclareHandler<TNotifyEvent>("cbxBackgroundStyleChange", &TForm1::cbxBackgroundStyleChange);
     DeclareHandler<TNotifyEvent>("cbxStartGradientColorChange", &TForm1::cbxStartGradientColorChange);
+    DeclareHandler<TNotifyEvent>("cbxGradientColorChange", &TForm1::cbxGradientColorChange);
+    DeclareHandler<TNotifyEvent>("cbxGradientColorExit", &TForm1::cbxGradientColorExit);
+    DeclareHandler<TKeyPressEvent>("cbxGradientColorKeyPress", &TForm1::cbxGradientColorKeyPress);
     DeclareHandler<TNotifyEvent>("Button5Click", &TForm1::Button5Click);
     DeclareHandler<TNotifyEvent>("chkFlatClick", &TForm1::chkFlatClick);
     DeclareHandler<TNotifyEvent>("chkHotTrackClick", &TForm1::chkHotTrackClick);
@@ -281,6 +345,7 @@ void TForm1::FormCreate(TObject*)
     Memo1->SetText(kGroupBarInfo);
     if (TZvVertListView* list = ActiveList()) cbxBackgroundStyle->SetItemIndex(list->BackgroundMode());
     ZvGroupBar2->SetActiveGroupIndex(0);
+    PopupMenu1->OnPopup = [this](TObject* sender) { PopupMenu1Popup(sender); };
     lblWWW->SetCursor(crHandPoint);
     lblEMail->SetCursor(crHandPoint);
     FNewItemNumber = 1;
@@ -299,6 +364,10 @@ void TForm1::FormCreate(TObject*)
     cbxStopGradientColor->SetText(ColorToString(ZvOutBar1->GradientEndColor()));
     cbxStartGradientColor->SetEnabled(false);
     cbxStopGradientColor->SetEnabled(false);
+    // Smaller, the window would cut off controls of one page or another.
+    const TSize needed = NeededClientSize(this);
+    Constraints().SetMinWidth(needed.cx + Width() - ClientWidth());
+    Constraints().SetMinHeight(needed.cy + Height() - ClientHeight());
 }
 
 // Code may free any control; the page's handlers act only while the out
@@ -320,6 +389,19 @@ void TForm1::EnableGradientColorBoxes()
     const bool gradient = style == bkmGradientHorz || style == bkmGradientVert;
     cbxStartGradientColor->SetEnabled(gradient);
     cbxStopGradientColor->SetEnabled(gradient);
+}
+
+// Decided when the menu opens, for the list and the shortcut under the
+// pointer then: a shortcut command over empty space, or any list command
+// on a bar without groups, would do nothing.
+void TForm1::PopupMenu1Popup(TObject*)
+{
+    TZvVertListView* list = ActiveList();
+    const bool hot = list && list->HotItem();
+    for (TMenuItem* item : {Icon1, List1, DeleteGroup1, EditCaption1, AddIcon1})
+        if (item) item->SetEnabled(list != nullptr);
+    for (TMenuItem* item : {DeleteIcon1, Edit})
+        if (item) item->SetEnabled(hot);
 }
 
 void TForm1::Addnewgroup1Click(TObject*)
@@ -370,8 +452,11 @@ void TForm1::AddIcon1Click(TObject*)
 {
     TZvVertListView* list = ActiveList();
     if (!list) return;
-    list->Items().Add()->SetCaption("New Item" + std::to_string(FNewItemNumber));
+    TListItem* item = list->Items().Add();
+    item->SetCaption("New Item" + std::to_string(FNewItemNumber));
     ++FNewItemNumber;
+    // A list longer than its room would add the shortcut out of sight.
+    item->MakeVisible(false);
 }
 
 void TForm1::DeleteIcon1Click(TObject*)
@@ -415,12 +500,34 @@ void TForm1::cbxBackgroundStyleChange(TObject*)
     EnableGradientColorBoxes();
 }
 
+// A choice from either list sets both colours; so does a typed name once it
+// is complete.
 void TForm1::cbxStartGradientColorChange(TObject*)
 {
+    // Checked once: a name that is no colour is reported here, not again
+    // when the box is left.
+    FGradientColorTyped = false;
     TZvVertListView* list = ActiveList();
     if (!list) return;
     list->SetGradientBeginColor(StringToColor(cbxStartGradientColor->Text()));
     list->SetGradientEndColor(StringToColor(cbxStopGradientColor->Text()));
+}
+
+// Part of a name is no colour: what is typed waits until Enter or leaving
+// the box says it is complete.
+void TForm1::cbxGradientColorChange(TObject*)
+{
+    FGradientColorTyped = true;
+}
+
+void TForm1::cbxGradientColorExit(TObject* sender)
+{
+    if (FGradientColorTyped) cbxStartGradientColorChange(sender);
+}
+
+void TForm1::cbxGradientColorKeyPress(TObject* sender, char32_t& key)
+{
+    if (key == U'\r') cbxGradientColorExit(sender);
 }
 
 void TForm1::Button5Click(TObject*)

@@ -148,6 +148,9 @@ public:
     void cbxViewStyleClick(TObject* sender);
     void cbxBackgroundStyleChange(TObject* sender);
     void cbxStartGradientColorChange(TObject* sender);
+    void cbxGradientColorChange(TObject* sender);
+    void cbxGradientColorExit(TObject* sender);
+    void cbxGradientColorKeyPress(TObject* sender, char32_t& key);
     void Button5Click(TObject* sender);
     void chkFlatClick(TObject* sender);
     void chkHotTrackClick(TObject* sender);
@@ -185,6 +188,8 @@ private:
     bool OutbarPageLive() const;
     // The list of ZvOutBar1's open group, or null.
     TZvVertListView* ActiveList() const;
+    // The right-click menu shows disabled what could not act now.
+    void PopupMenu1Popup(TObject* sender);
     // The gradient colour boxes can be used only with a gradient style.
     void EnableGradientColorBoxes();
     // The mail page: a clicked shortcut names itself in the title, the
@@ -196,6 +201,9 @@ private:
     bool SelectItemInGroup(TZvOutBarGroup* group, int imageIndex);
 
     int FNewItemNumber = 0;
+    // A colour name is being typed into a gradient colour box and has not
+    // been checked yet.
+    bool FGradientColorTyped = false;
     // Set while the folder list's own button moves the check box, so the
     // box's handler leaves the panes alone.
     bool FFolderCheckLock = false;

@@ -30,5 +30,8 @@ void RaiseError(const std::string& message)
 
 void ShellOpen(const std::string& fileName)
 {
-    ShellExecute(Application ? Application->Handle() : nullptr, "", fileName, "", "", SW_SHOW);
+    const std::string cannotOpen = "No program could open \"" + fileName + "\".";
+    const auto openerFailed = [cannotOpen](int) { RaiseError(cannotOpen); };
+    if (ShellExecute(Application ? Application->Handle() : nullptr, "", fileName, "", "", SW_SHOW, openerFailed) <= 32)
+        RaiseError(cannotOpen);
 }

@@ -32,5 +32,8 @@ template <typename... Args>
 }
 
 // Opens a file, folder or address with the desktop's default program, the
-// way a link is followed.
+// way a link is followed. The user is told when nothing could open it: an
+// Exception when not even the desktop's opener could be started, and one
+// raised from the message loop (ReapChildProcesses) when the opener ends
+// with a failure.
 void ShellOpen(const std::string& fileName);

@@ -146,7 +146,13 @@ void TApplication::ProcessMessages()
 
 void TApplication::Idle()
 {
-    ReapChildProcesses();
+    // Kept apart from the painting: a failure reported in a message box
+    // must not leave what is to be painted waiting for the next input.
+    try {
+        ReapChildProcesses();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
     try {
         if (PaintPending()) PaintWindows();
         PresentWindows();

@@ -1,24 +1,56 @@
 #include "platform/app/Shell.h"
 
 #include <cerrno>
+#include <deque>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-std::vector<pid_t>& Children()
+struct TChild {
+    pid_t Pid;
+    TProcessFailedEvent OnFailed;
+};
+
+std::vector<TChild>& Children()
 {
-    static std::vector<pid_t> children;
+    static std::vector<TChild> children;
     return children;
 }
 
-bool SpawnProcess(const std::vector<std::string>& argv, const std::string& directory)
+// The failure events of programs that ended, in the order they ended.
+std::deque<std::function<void()>>& FailureReports()
+{
+    static std::deque<std::function<void()>> reports;
+    return reports;
+}
+
+// Collects the exit status of every program that ended; the failures are
+// reported later, by ReapChildProcesses.
+void CollectChildren()
+{
+    auto& children = Children();
+    for (auto it = children.begin(); it != children.end();) {
+        int status = 0;
+        const pid_t done = waitpid(it->Pid, &status, WNOHANG);
+        if (done != it->Pid && !(done < 0 && errno == ECHILD)) {
+            ++it;
+            continue;
+        }
+        if (done == it->Pid && it->OnFailed && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            FailureReports().push_back([event = std::move(it->OnFailed), code = WEXITSTATUS(status)] { event(code); });
+        it = children.erase(it);
+    }
+}
+
+bool SpawnProcess(const std::vector<std::string>& argv, const std::string& directory, TProcessFailedEvent onFailed)
 {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -35,14 +67,21 @@ bool SpawnProcess(const std::vector<std::string>& argv, const std::string& direc
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
-    Children().push_back(pid);
+    Children().push_back({pid, std::move(onFailed)});
     return true;
 }
 
+// Empty while programs are started for real.
 TProcessLauncher& Launcher()
 {
-    static TProcessLauncher launcher = SpawnProcess;
+    static TProcessLauncher launcher;
     return launcher;
+}
+
+bool Launch(const std::vector<std::string>& argv, const std::string& directory, TProcessFailedEvent onFailed)
+{
+    if (Launcher()) return Launcher()(argv, directory);
+    return SpawnProcess(argv, directory, std::move(onFailed));
 }
 
 bool IsExecutableFile(const std::string& file)
@@ -92,25 +131,28 @@ std::vector<std::string> SplitParameters(const std::string& parameters)
 
 TProcessLauncher SetProcessLauncher(TProcessLauncher launcher)
 {
-    TProcessLauncher old = Launcher();
-    Launcher() = launcher ? std::move(launcher) : SpawnProcess;
-    return old;
+    return std::exchange(Launcher(), std::move(launcher));
 }
 
 void ReapChildProcesses()
 {
-    auto& children = Children();
-    for (auto it = children.begin(); it != children.end();) {
-        int status = 0;
-        const pid_t done = waitpid(*it, &status, WNOHANG);
-        it = done == *it || (done < 0 && errno == ECHILD) ? children.erase(it) : std::next(it);
+    CollectChildren();
+    // One at a time off the queue: an event may show a message box, whose
+    // loop reaps again, or raise.
+    auto& reports = FailureReports();
+    while (!reports.empty()) {
+        const std::function<void()> report = std::move(reports.front());
+        reports.pop_front();
+        report();
     }
 }
 
 int ShellExecute(HWND, const std::string& verb, const std::string& file, const std::string& parameters,
-                 const std::string& directory, int)
+                 const std::string& directory, int, TProcessFailedEvent onFailed)
 {
-    ReapChildProcesses();
+    // Reports wait for the loop: an open request is no place for another
+    // program's failure.
+    CollectChildren();
     if (!verb.empty() && strcasecmp(verb.c_str(), "open") != 0) return SE_ERR_NOASSOC;
     if (file.empty()) return SE_ERR_FNF;
     std::vector<std::string> argv;
@@ -123,5 +165,5 @@ int ShellExecute(HWND, const std::string& verb, const std::string& file, const s
         // A name that starts with a dash would be read as an option.
         argv = {"xdg-open", file[0] == '-' ? "./" + file : file};
     }
-    return Launcher()(argv, directory) ? SHELL_EXECUTE_OK : SE_ERR_FNF;
+    return Launch(argv, directory, std::move(onFailed)) ? SHELL_EXECUTE_OK : SE_ERR_FNF;
 }

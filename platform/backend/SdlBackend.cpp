@@ -324,9 +324,10 @@ void TSdlBackend::CreateNative(TWindow* window, TNativeWindow& native)
     SDL_Window* handle =
         Sdl().CreateWindow(window->Text().c_str(), origin.X, origin.Y, size.cx, size.cy, NativeFlags(*window));
     if (!handle) throw DisplayError("Cannot open a window on the display");
-    native = {handle, true};
+    native = {handle, true, {}};
     FWindowsById[Sdl().GetWindowID(handle)] = window;
     window->SetNativeHandle(handle);
+    SyncMinimumSize(window, native);
     if (window->Visible()) Show(window, native);
 }
 
@@ -357,6 +358,7 @@ void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
 {
     SDL_Window* handle = native.Handle;
     if (window->Text() != Sdl().GetWindowTitle(handle)) Sdl().SetWindowTitle(handle, window->Text().c_str());
+    SyncMinimumSize(window, native);
 
     if (window != FFollowing) {
         const TSize size = window->ClientSize();
@@ -381,6 +383,19 @@ void TSdlBackend::SyncNative(TWindow* window, TNativeWindow& native)
         Sdl().HideWindow(handle);
         if (!Activates(*window)) ReturnKeyboard();
     }
+}
+
+// The window manager then stops the user's resizing at the window's
+// minimum, rather than the program pushing a smaller size back. Asked at
+// every change of the window, so a minimum set while it shows arrives with
+// its next change.
+void TSdlBackend::SyncMinimumSize(TWindow* window, TNativeWindow& native)
+{
+    const TSize minimum = MinimumClientSize(window);
+    if (minimum == native.MinimumSize) return;
+    native.MinimumSize = minimum;
+    // The display takes no zero; one pixel is no limit.
+    Sdl().SetWindowMinimumSize(native.Handle, std::max(minimum.cx, 1), std::max(minimum.cy, 1));
 }
 
 void TSdlBackend::Show(TWindow* window, TNativeWindow& native)

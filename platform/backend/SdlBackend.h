@@ -69,11 +69,14 @@ private:
         // The native surface lost or never had the picture: the next
         // Present copies the whole client area, not just the dirty part.
         bool PresentAll = true;
+        // The smallest client size the display was told, zero for none.
+        TSize MinimumSize;
     };
 
     void CreateNative(TWindow* window, TNativeWindow& native);
     void DestroyNative(TWindow* window, TNativeWindow& native);
     void SyncNative(TWindow* window, TNativeWindow& native);
+    void SyncMinimumSize(TWindow* window, TNativeWindow& native);
     void Show(TWindow* window, TNativeWindow& native);
     void ReturnKeyboard();
 

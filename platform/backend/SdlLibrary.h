@@ -10,8 +10,9 @@
     X(GetWindowFromID) X(GetWindowID) X(GetWindowPosition) X(GetWindowSize) X(GetWindowSurface) X(GetWindowTitle)     \
     X(PeepEvents) X(PumpEvents)                                                                                        \
     X(HideWindow) X(InitSubSystem) X(LockSurface) X(PollEvent) X(PushEvent) X(Quit) X(QuitSubSystem) X(ResetHint)     \
-    X(SetClipboardText) X(SetCursor) X(SetError) X(SetHint) X(SetWindowInputFocus) X(SetWindowPosition)              \
-    X(SetWindowSize) X(SetWindowTitle) X(ShowCursor) X(ShowWindow) X(StartTextInput) X(StopTextInput)                \
+    X(SetClipboardText) X(SetCursor) X(SetError) X(SetHint) X(SetWindowInputFocus) X(SetWindowMinimumSize)             \
+    X(SetWindowPosition) X(SetWindowSize) X(SetWindowTitle) X(ShowCursor) X(ShowWindow) X(StartTextInput)              \
+    X(StopTextInput)                                                                                                   \
     X(UnlockSurface) X(UpdateWindowSurfaceRects) X(WaitEvent) X(WaitEventTimeout) X(free)                           \
     X(EventState)
 

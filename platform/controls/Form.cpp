@@ -262,6 +262,15 @@ void TCustomForm::WMActivate(TMessage& message)
     }
 }
 
+void TCustomForm::WMGetMinMaxInfo(TMessage& message)
+{
+    int minWidth = Constraints().MinWidth(), minHeight = Constraints().MinHeight();
+    int maxWidth = Constraints().MaxWidth(), maxHeight = Constraints().MaxHeight();
+    ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+    auto& info = *reinterpret_cast<TMinMaxInfo*>(message.LParam);
+    info.MinTrackSize = {minWidth, minHeight};
+}
+
 void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
     TWinControl::GetChildren(proc, root);
@@ -276,6 +285,7 @@ void TCustomForm::Dispatch(TMessage& message)
     case CM_SHOWINGCHANGED: CMShowingChanged(message); return;
     case CM_DIALOGKEY: CMDialogKey(message); return;
     case WM_ACTIVATE: WMActivate(message); return;
+    case WM_GETMINMAXINFO: WMGetMinMaxInfo(message); return;
     case WM_CLOSE: Close(); return;
     case CM_RELEASE: Free(); return;
     default: TWinControl::Dispatch(message);

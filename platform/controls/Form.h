@@ -101,6 +101,8 @@ private:
     void FocusFirstControl();
     void CMDialogKey(TMessage& message);
     void WMActivate(TMessage& message);
+    // The sizes the user gives the window keep to its smallest Constraints.
+    void WMGetMinMaxInfo(TMessage& message);
     TRect FrameInsets();
     void PlaceOnScreen();
 

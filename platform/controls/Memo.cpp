@@ -177,6 +177,16 @@ void TCustomMemo::CreateParams(TCreateParams& params)
     params.Style |= WS_CLIPCHILDREN;
 }
 
+void TCustomMemo::CreateWnd()
+{
+    TCustomEdit::CreateWnd();
+    // Until now the client area was the whole control; the window's border
+    // takes its room without a resize, so the bars and the rows that were
+    // laid out before must follow.
+    PlaceScrollBars();
+    Relayout();
+}
+
 void TCustomMemo::Paint()
 {
     TCustomEdit::Paint();

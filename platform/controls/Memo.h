@@ -39,6 +39,7 @@ protected:
     void TextChanged() override;
     void ViewChanged() override;
     void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
     void Paint() override;
     void Resize() override;
     bool WantsKey(std::uint16_t key) override;

@@ -392,10 +392,13 @@ void Deliver(const TInputEvent& event)
     case TInputEvent::Close: SendMessage(event.Window, WM_CLOSE); break;
     case TInputEvent::Resize:
         if (IsWindow(event.Window)) {
+            // A display may not know the window's minimum, or allow less.
+            const TSize minimum = MinimumClientSize(event.Window);
+            if (!IsWindow(event.Window)) break;
             const int extraW = event.Window->Bounds().Width() - event.Window->ClientSize().cx;
             const int extraH = event.Window->Bounds().Height() - event.Window->ClientSize().cy;
-            SetWindowPos(event.Window, HWND_TOP, 0, 0, event.Size.cx + extraW, event.Size.cy + extraH,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(event.Window, HWND_TOP, 0, 0, std::max(event.Size.cx, minimum.cx) + extraW,
+                         std::max(event.Size.cy, minimum.cy) + extraH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
     case TInputEvent::Move:

@@ -570,6 +570,18 @@ TRect GetClientRect(HWND window)
     return {0, 0, size.cx, size.cy};
 }
 
+TSize MinimumClientSize(HWND window)
+{
+    if (!IsWindow(window)) return {};
+    TMinMaxInfo info;
+    SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<std::intptr_t>(&info));
+    if (!IsWindow(window)) return {};
+    const TSize client = window->ClientSize();
+    const int frameWidth = window->Bounds().Width() - client.cx;
+    const int frameHeight = window->Bounds().Height() - client.cy;
+    return {std::max(0, info.MinTrackSize.cx - frameWidth), std::max(0, info.MinTrackSize.cy - frameHeight)};
+}
+
 TRect GetWindowRect(HWND window)
 {
     if (!IsWindow(window)) return {};

@@ -155,6 +155,13 @@ struct TWindowPos {
     unsigned Flags = 0;
 };
 
+// WM_GETMINMAXINFO carries a pointer to this in LParam, zero to begin
+// with: a top-level window may set the smallest size, frame included, that
+// the user can give it.
+struct TMinMaxInfo {
+    TSize MinTrackSize;
+};
+
 enum : unsigned {
     SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOREDRAW = 0x8, SWP_NOACTIVATE = 0x10,
     SWP_FRAMECHANGED = 0x20, SWP_SHOWWINDOW = 0x40, SWP_HIDEWINDOW = 0x80
@@ -198,6 +205,10 @@ void SetParent(HWND window, HWND parent);
 HWND GetParent(HWND window);
 bool IsChild(HWND parent, HWND window);
 TRect GetClientRect(HWND window);
+// The smallest client area the user may give a top-level window, from the
+// window's answer to WM_GETMINMAXINFO; zero where it sets no limit. Displays
+// and the input layer hold the sizes the user gives a window to it.
+TSize MinimumClientSize(HWND window);
 TRect GetWindowRect(HWND window);  // on the screen
 TPoint ClientToScreen(HWND window, TPoint p);
 TPoint ScreenToClient(HWND window, TPoint p);

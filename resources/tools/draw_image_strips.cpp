@@ -288,6 +288,54 @@ void Book(TCell& c, TRect r, TColor cover, TColor dark, TColor light)
     c.Line({r.Left + spine + 1, r.Top + 1}, {r.Left + spine + 1, bottom - 2}, light);
 }
 
+// A manila folder with a sheet of paper showing between its back, which
+// has the tab, and its front.
+void Folder(TCell& c, TRect r)
+{
+    const int right = r.Right - 1, bottom = r.Bottom - 1;
+    const int tab = c.Large() ? 4 : 2;
+    const int tabRight = r.Left + r.Width() * 2 / 5;
+    const int front = r.Top + tab + (c.Large() ? 6 : 3);
+    c.Shape({{r.Left, r.Top + tab},
+             {r.Left + tab, r.Top},
+             {tabRight, r.Top},
+             {tabRight + tab, r.Top + tab},
+             {right, r.Top + tab},
+             {right, bottom},
+             {r.Left, bottom}},
+            clOlive, clBlack);
+    if (c.Large()) {
+        c.Box({r.Left + 3, r.Top + tab + 2, right - 2, front + 2}, clWhite, clBlack);
+        Writing(c, r.Left + 6, right - 6, r.Top + tab + 4, front, 2, clGray);
+    } else {
+        c.Box({r.Left + 2, r.Top + tab + 1, right - 1, front + 1}, clWhite, clBlack);
+    }
+    c.Box({r.Left, front, r.Right, r.Bottom}, clYellow, clBlack);
+    if (c.Large()) c.Line({r.Left + 1, front + 1}, {right - 1, front + 1}, clWhite);
+}
+
+// A picture in a silver frame: hills under a sun in a blue sky.
+void FramedPicture(TCell& c, TRect r)
+{
+    const int rim = c.Large() ? 3 : 2;
+    c.Box(r, clSilver, clBlack);
+    const TRect sky = InflateRect(r, -rim, -rim);
+    c.Box(sky, clAqua, clGray);
+    const int right = sky.Right - 2, bottom = sky.Bottom - 2;
+    const int w = sky.Width(), h = sky.Height();
+    c.Shape({{sky.Left + 1, bottom},
+             {sky.Left + 1, sky.Top + h * 3 / 5},
+             {sky.Left + w / 4, sky.Top + h * 2 / 5},
+             {sky.Left + w / 2, sky.Top + h * 3 / 5},
+             {sky.Left + w * 2 / 3, sky.Top + h / 2},
+             {right, sky.Top + h * 7 / 10},
+             {right, bottom}},
+            clGreen, clNone);
+    const int sun = c.Large() ? 3 : 2;
+    const TPoint centre{sky.Left + w * 3 / 4, sky.Top + h / 4 + 1};
+    c.Oval({centre.X - sun, centre.Y - sun, centre.X + sun + 1, centre.Y + sun + 1}, clYellow, c.Large() ? clOlive : clNone);
+}
+
 // ---- The shortcut icons.
 
 void DrawMailClient(TCell& c)
@@ -411,6 +459,24 @@ void DrawNote(TCell& c)
         StickyNote(c, {2, 2, 30, 30});
     } else {
         StickyNote(c, {1, 1, 15, 15});
+    }
+}
+
+void DrawFolder(TCell& c)
+{
+    if (c.Large()) {
+        Folder(c, {1, 4, 31, 29});
+    } else {
+        Folder(c, {0, 2, 16, 15});
+    }
+}
+
+void DrawPicture(TCell& c)
+{
+    if (c.Large()) {
+        FramedPicture(c, {1, 4, 31, 28});
+    } else {
+        FramedPicture(c, {0, 2, 16, 14});
     }
 }
 
@@ -576,11 +642,15 @@ void DrawOutbox(TCell& c)
 
 using TDrawIcon = void (*)(TCell&);
 
-const TDrawIcon kShortcutIcons[] = {DrawMailClient, DrawTextPage, DrawSend, DrawAddressBook,
-                                    DrawPaperClip,  DrawMail,     DrawCopy, DrawNote};
+// New icons go at the end: forms and code refer to the others by index.
+// Both strips end with a folder and a picture, for files dropped from the
+// desktop.
+const TDrawIcon kShortcutIcons[] = {DrawMailClient, DrawTextPage, DrawSend, DrawAddressBook, DrawPaperClip,
+                                    DrawMail,       DrawCopy,     DrawNote, DrawFolder,      DrawPicture};
 
-const TDrawIcon kFolderIcons[] = {DrawToday, DrawInbox,        DrawCalendar, DrawContacts,  DrawTasks, DrawJournal,
-                                  DrawNote,  DrawDeletedItems, DrawDrafts,   DrawSentItems, DrawOutbox};
+const TDrawIcon kFolderIcons[] = {DrawToday,  DrawInbox,   DrawCalendar,     DrawContacts, DrawTasks,
+                                  DrawJournal, DrawNote,   DrawDeletedItems, DrawDrafts,   DrawSentItems,
+                                  DrawOutbox,  DrawFolder, DrawPicture};
 
 template <std::size_t N>
 std::unique_ptr<TBitmap> DrawStrip(const TDrawIcon (&icons)[N], int size)

@@ -12,6 +12,7 @@
 #include "pack/outbar/OutBar.h"
 #include "pack/outbar/ScrollButton.h"
 #include "pack/outbar/VertListView.h"
+#include "platform/app/Shell.h"
 #include "platform/app/Timer.h"
 #include "platform/controls/ListItems.h"
 #include "platform/controls/ListView.h"
@@ -131,6 +132,9 @@ public:
 
     void SetUp() override
     {
+        // The wandering input follows links and opens shortcuts: nothing is
+        // started, and everything it opens opens.
+        FLauncher = SetProcessLauncher([](const std::vector<std::string>&, const std::string&) { return true; });
         App().OnException = [this](TObject*, const std::exception& error) { Errors.push_back(error.what()); };
         Display().SetIdleHandler([this] { return Idle(); });
         App().CreateForm(Form);
@@ -141,6 +145,8 @@ public:
         ClientArea = Bounds(origin.X, origin.Y, Form->ClientWidth(), Form->ClientHeight());
         Watch.emplace(VictimComponent(GetParam().Freed));
     }
+
+    void TearDown() override { SetProcessLauncher(FLauncher); }
 
     bool FreesForm() const
     {
@@ -228,12 +234,14 @@ public:
     }
 
     // The list of the out bar's open group ("Outlook"), given eight
-    // shortcuts by the program's "Add Shortcut" so that it scrolls.
+    // shortcuts by the program's "Add Shortcut" so that it scrolls, and
+    // shown from its top again (the command shows each shortcut it adds).
     TZvVertListView* ShortcutList()
     {
         if (FShortcutList) return FShortcutList;
         FShortcutList = Form->ZvOutBar1->ActiveListView();
         while (FShortcutList->Items().Count() < 8) Form->AddIcon1Click(nullptr);
+        FShortcutList->Items()[0]->MakeVisible(false);
         Settle();
         return FShortcutList;
     }
@@ -415,6 +423,7 @@ public:
     std::vector<std::string> Errors;
     bool Fired = false;
     std::optional<TDemoProgram> Program{std::in_place};
+    TProcessLauncher FLauncher;
 
 private:
     TComponent* VictimComponent(Victim victim)

@@ -121,6 +121,30 @@ TEST_F(MailPage, TheLayoutAfterStartUp)
     EXPECT_EQ(Pixel(Form->tvFolderList, 100, 300), clWhite);
 }
 
+// The letter's window is made when the page first shows; it is laid out
+// in it as after any later showing: the same rows, the bar in its place.
+TEST_F(MailPage, TheLetterShowsAtFirstAsAfterAPageSwitch)
+{
+    TMemo* letter = Form->txtLetter;
+    const auto picture = [&] {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < letter->Height(); ++y)
+            for (int x = 0; x < letter->Width(); ++x) pixels.push_back(Pixel(letter, x, y));
+        return pixels;
+    };
+    Open();
+    const std::vector<TColor> first = picture();
+    Screenshot(Form, "mail-page-letter-first");
+    const TRect outbar = Form->ZvGroupBar2->GetButtonRect(0);
+    Click(Form->ZvGroupBar2, outbar.Left + 20, (outbar.Top + outbar.Bottom) / 2);
+    Advance(1000);
+    Open();
+    const std::vector<TColor> again = picture();
+    const auto differs = std::mismatch(first.begin(), first.end(), again.begin());
+    EXPECT_EQ(differs.first, first.end()) << "first differs at x " << (differs.first - first.begin()) % letter->Width()
+                                         << ", y " << (differs.first - first.begin()) / letter->Width();
+}
+
 TEST_F(MailPage, AClickedShortcutNamesItselfAndSelectsItsFolder)
 {
     Open();
@@ -143,15 +167,20 @@ TEST_F(MailPage, DroppedFilesGetMailFolderPictures)
     TZvVertListView* list = Form->ZvOutBar->ActiveListView();
     ASSERT_TRUE(list);
     const int count = list->Items().Count();
-    // A folder gets the inbox, a document the journal.
+    // A folder gets the folder, a document the journal, a picture the
+    // framed picture.
     const std::string document = testing::TempDir() + "zv-mail-drop.txt";
     std::ofstream(document) << "a letter\n";
-    Display().DropFiles(list->ClientToScreen({40, 2}), {testing::TempDir(), document});
+    const std::string photo = testing::TempDir() + "zv-mail-drop.png";
+    std::ofstream(photo) << "a picture\n";
+    Display().DropFiles(list->ClientToScreen({40, 2}), {testing::TempDir(), document, photo});
     Settle();
-    ASSERT_EQ(list->Items().Count(), count + 2);
-    EXPECT_EQ(list->Items()[0]->ImageIndex(), 1);
+    ASSERT_EQ(list->Items().Count(), count + 3);
+    EXPECT_EQ(list->Items()[0]->ImageIndex(), 11);
     EXPECT_EQ(list->Items()[1]->ImageIndex(), 5);
+    EXPECT_EQ(list->Items()[2]->ImageIndex(), 12);
     std::remove(document.c_str());
+    std::remove(photo.c_str());
 }
 
 TEST_F(MailPage, AChosenFolderSelectsItsShortcut)

@@ -5,9 +5,11 @@
 #include "platform/controls/CursorPicture.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/FormReader.h"
+#include "platform/core/Input.h"
 #include "tests/support/AppFixture.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -106,6 +108,59 @@ TEST_F(MainForm, OpensCentredOnTheOutbarPageAlthoughTheDescriptionStoresGroupBar
     Screenshot(form, "main-form-outbar");
 }
 
+// Where a showing control of `parent`'s tree lies outside its parent's
+// client area, or empty when every one fits.
+std::string CutOffControl(TWinControl* parent)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (!control->Visible()) continue;
+        const TRect client = parent->ClientRect();
+        const TRect bounds = control->BoundsRect();
+        if (bounds.Left < client.Left || bounds.Top < client.Top || bounds.Right > client.Right ||
+            bounds.Bottom > client.Bottom)
+            return control->Name() + " of " + parent->Name();
+        if (auto* inner = dynamic_cast<TWinControl*>(control); inner && inner->Showing())
+            if (std::string cut = CutOffControl(inner); !cut.empty()) return cut;
+    }
+    return {};
+}
+
+// The window manager cannot make the window so small that a control of the
+// open page is cut off; as small as it goes, the window is smaller than
+// designed and the "Outbar" page's controls reach its right and bottom.
+TEST_F(MainForm, TheWindowGoesNoSmallerThanThePagesControlsNeed)
+{
+    TForm1* form = CreateMainForm();
+    form->Show();
+    Settle();
+    TInputEvent resize;
+    resize.Type = TInputEvent::Resize;
+    resize.Window = form->Handle();
+    resize.Size = {250, 180};
+    Display().Post(resize);
+    Settle();
+    EXPECT_LT(form->ClientHeight(), 510);
+    TZvGroupBar* bar = form->ZvGroupBar2;
+    for (const int index : {1, 2, 0}) {
+        SCOPED_TRACE(bar->Groups(index)->Caption());
+        const TRect button = bar->GetButtonRect(index);
+        Click(bar, button.Left + 50, (button.Top + button.Bottom) / 2);
+        ASSERT_EQ(bar->ActiveGroupIndex(), index);
+        EXPECT_EQ(CutOffControl(form), "");
+    }
+    TZvOutBarGroup* page = form->ZvOutBarGroup5;
+    int right = 0, bottom = 0;
+    for (int i = 0; i < page->ControlCount(); ++i)
+        if (TControl* control = page->Controls(i); control->Visible()) {
+            right = std::max(right, control->BoundsRect().Right);
+            bottom = std::max(bottom, control->BoundsRect().Bottom);
+        }
+    EXPECT_EQ(right, page->ClientWidth());
+    EXPECT_EQ(bottom, page->ClientHeight());
+    Screenshot(form, "main-form-smallest");
+}
+
 TEST_F(MainForm, FormCreateFillsTheGroupBarPageAndTheImageLists)
 {
     TForm1* form = CreateMainForm();
@@ -125,11 +180,12 @@ TEST_F(MainForm, FormCreateFillsTheGroupBarPageAndTheImageLists)
     }
     EXPECT_EQ(nodes[nodes.Count() - 1]->Text(), "Royalty free");
 
-    EXPECT_EQ(form->SmallImageList->Count(), 8);
-    EXPECT_EQ(form->LargeImageList->Count(), 8);
+    // Both strips end with a folder and a picture for dropped files.
+    EXPECT_EQ(form->SmallImageList->Count(), 10);
+    EXPECT_EQ(form->LargeImageList->Count(), 10);
     EXPECT_EQ(form->LargeImageList->Width(), 32);
-    EXPECT_EQ(form->SmallImages->Count(), 11);
-    EXPECT_EQ(form->LargeImages->Count(), 11);
+    EXPECT_EQ(form->SmallImages->Count(), 13);
+    EXPECT_EQ(form->LargeImages->Count(), 13);
     EXPECT_EQ(form->SmallImageList->DrawingStyle(), dsTransparent);
     EXPECT_EQ(form->OpenDialog1->Filter(), "Bitmap|*.bmp|All Files|*.*");
 }

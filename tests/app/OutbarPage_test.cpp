@@ -11,9 +11,11 @@
 #include "platform/controls/ListItems.h"
 #include "platform/controls/Screen.h"
 #include "tests/controls/EditingFixture.h"
+#include "tests/support/EnvironmentScope.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -182,6 +184,18 @@ TEST_F(OutbarPage, ShortcutsGetNumberedNamesAcrossGroupsAndGoOnlyWithAHotItem)
     EXPECT_EQ(Captions(Other()), (Lines{"Mail", "Note", "New Item2", "New Item3"}));
 }
 
+// The list grows past its bottom; each added shortcut is scrolled to.
+TEST_F(OutbarPage, AnAddedShortcutIsScrolledIntoView)
+{
+    for (int i = 0; i < 8; ++i) {
+        ClickButton(Form->Button4);
+        TListItem* added = Outlook()->Items()[Outlook()->Items().Count() - 1];
+        const TRect r = added->DisplayRect(drBounds);
+        EXPECT_GE(r.Top, 0) << added->Caption();
+        EXPECT_LE(r.Bottom, Outlook()->ClientHeight()) << added->Caption();
+    }
+}
+
 TEST_F(OutbarPage, GroupsAreAddedRenamedAndDeletedByTheButtons)
 {
     ClickButton(Form->Button1);
@@ -248,31 +262,59 @@ TEST_F(OutbarPage, BoxesAndMenuMarksFollowTheOpenGroup)
     EXPECT_TRUE(Form->Icon1->Checked());
 }
 
-// A colour name being typed is not a colour until it is complete: the
-// message says so and the colours set stay.
-TEST_F(OutbarPage, AColourNameThatIsNotOneShowsTheMessageAndKeepsTheColours)
+// A colour name is checked once it is complete: Enter, leaving the box or
+// a choice from the list. Nothing is said while it is typed; a name that is
+// no colour is reported once and the colours set stay.
+TEST_F(OutbarPage, AColourNameIsCheckedWhenItIsComplete)
 {
     Choose(Form->cbxBackgroundStyle, bkmGradientHorz);
     std::vector<std::string> errors;
-    App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    App().OnException = [&](TObject*, const std::exception& error) {
+        errors.push_back(error.what());
+        App().ShowException(error);
+    };
+    // Only a message box's loop waits here; the user answers each one.
+    int boxesAnswered = 0;
+    Display().SetIdleHandler([&] {
+        ++boxesAnswered;
+        Key(VK_RETURN);
+        return true;
+    });
+
     Click(Form->cbxStopGradientColor, 20, 8);
     TapKey(VK_END);
     for (int i = 0; i < 5; ++i) Backspace();  // "clBlack" -> "cl"
     Type("Red");
     EXPECT_EQ(Form->cbxStopGradientColor->Text(), "clRed");
-    EXPECT_EQ(errors.size(), 7u);  // "clBlac" .. "cl", "clR", "clRe"
-    EXPECT_NE(errors.front().find("'clBlac' is not a valid colour"), std::string::npos) << errors.front();
+    EXPECT_EQ(Outlook()->GradientEndColor(), clBlack) << "taken before it was complete";
+    Enter();
     EXPECT_EQ(Outlook()->GradientBeginColor(), clBlue);
     EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+    EXPECT_EQ(errors, Lines{});
 
-    // A bad begin colour sets neither.
-    errors.clear();
+    // Leaving the box with a name that is no colour: one message box, the
+    // colours stay, and the focus goes where the user sent it.
     Click(Form->cbxStartGradientColor, 20, 8);
     TapKey(VK_END);
     Type("x");
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors, Lines{});
+    TapKey(VK_TAB);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'clBluex' is not a valid colour"), std::string::npos) << errors[0];
+    EXPECT_EQ(boxesAnswered, 1);
+    EXPECT_EQ(Form->ActiveControl(), Form->cbxStopGradientColor);
     EXPECT_EQ(Outlook()->GradientBeginColor(), clBlue);
     EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+    // Reported once: leaving the other box, untouched, says nothing.
+    TapKey(VK_TAB);
+    EXPECT_EQ(errors.size(), 1u);
+
+    // A choice from the list is complete at once.
+    Choose(Form->cbxStartGradientColor, 6);  // clTeal
+    EXPECT_EQ(Outlook()->GradientBeginColor(), clTeal);
+    EXPECT_EQ(Outlook()->GradientEndColor(), clRed);
+    EXPECT_EQ(errors.size(), 1u);
+    Display().SetIdleHandler(nullptr);
 }
 
 class OutbarPageBackground : public OutbarPage {
@@ -391,21 +433,70 @@ TEST_F(OutbarPage, AClickedShortcutNamesItselfInTheTitleAndTheLinksOpenThroughTh
     EXPECT_EQ(started[1], (Lines{"xdg-open", "mailto:info@example.org"}));
 }
 
+// A link that nothing can open says so: at once when the desktop's opener
+// cannot be started, and once the opener has ended when it found nothing
+// to open the link with; an opener that succeeds is not second-guessed.
+TEST_F(OutbarPage, ALinkThatNothingCanOpenSaysSo)
+{
+    const fs::path bin = fs::temp_directory_path() / ("zv-opener-" + std::to_string(getpid()));
+    fs::create_directories(bin);
+    const fs::path opener = bin / "xdg-open";
+    const auto writeOpener = [&](const std::string& body) {
+        std::ofstream(opener) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+    };
+    TEnvironmentScope environment;
+    environment.Set("PATH", bin.c_str());
+    std::vector<std::string> errors;
+    App().OnException = [&](TObject*, const std::exception& error) { errors.push_back(error.what()); };
+    // The opener is a real program; the loop hears of its end when idle.
+    const auto letTheOpenerRun = [&](int rounds, const std::function<bool()>& done) {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            usleep(10'000);
+            App().ProcessMessages();
+        }
+    };
+
+    Click(Form->lblWWW, 10, 8);
+    EXPECT_EQ(errors, Lines{"No program could open \"www.example.org\"."});
+
+    errors.clear();
+    writeOpener("exit 3");
+    Click(Form->lblEMail, 10, 8);
+    letTheOpenerRun(500, [&] { return !errors.empty(); });
+    EXPECT_EQ(errors, Lines{"No program could open \"mailto:info@example.org\"."});
+
+    errors.clear();
+    const fs::path opened = bin / "opened";
+    writeOpener(": > '" + opened.string() + "'");
+    Click(Form->lblWWW, 10, 8);
+    letTheOpenerRun(500, [&] { return fs::exists(opened); });
+    ASSERT_TRUE(fs::exists(opened));
+    // It ends right after; a few more rounds hear of that.
+    letTheOpenerRun(20, [] { return false; });
+    EXPECT_EQ(errors, Lines{});
+    fs::remove_all(bin);
+}
+
 TEST_F(OutbarPage, FilesDroppedOnAGroupsListBecomeShortcutsThatOpenThem)
 {
     const fs::path folder = fs::temp_directory_path() / ("zv-outbar-drop-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "minutes.txt").string();
     std::ofstream(file) << "minutes\n";
+    const std::string photo = (folder / "photo.bmp").string();
+    TBitmap(4, 4).SaveToFile(photo);
 
-    // Between "Text" and "Send" of the open group: the text page picture.
+    // Between "Text" and "Send" of the open group, each with the picture of
+    // its kind: the text page, the folder, the framed picture.
     const TPoint gap = Outlook()->ClientToScreen({40, Outlook()->Items()[2]->DisplayRect(drBounds).Top - 3});
-    Display().DropFiles(gap, {file, folder.string()});
+    Display().DropFiles(gap, {file, folder.string(), photo});
     Settle();
-    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Text", "minutes.txt", folder.filename().string(), "Send",
-                                          "Address Book", "Attach"}));
+    EXPECT_EQ(Captions(Outlook()), (Lines{"Outlook", "Text", "minutes.txt", folder.filename().string(), "photo.bmp",
+                                          "Send", "Address Book", "Attach"}));
     EXPECT_EQ(Outlook()->Items()[2]->ImageIndex(), 1);
-    EXPECT_EQ(Outlook()->Items()[3]->ImageIndex(), 3);
+    EXPECT_EQ(Outlook()->Items()[3]->ImageIndex(), 8);
+    EXPECT_EQ(Outlook()->Items()[4]->ImageIndex(), 9);
     Screenshot(Form, "outbar-page-files-dropped");
 
     std::vector<Lines> started;
@@ -451,6 +542,87 @@ TEST_F(OutbarPage, TheRightClickMenuSwitchesToSmallIcons)
     EXPECT_EQ(Outlook()->ViewStyle(), vsSmallIcon);
     EXPECT_TRUE(Form->List1->Checked());
     EXPECT_EQ(Form->cbxViewStyle->Text(), "Small Icon");
+}
+
+// The commands the right-click menu offers at a point of `control`, and
+// whether it stayed open through a click on each one it shows disabled.
+struct Offer {
+    Lines Enabled;
+    bool DisabledLeftOpen = false;
+};
+
+TEST_F(OutbarPage, TheRightClickMenuOffersOnlyWhatCanAct)
+{
+    const auto offeredAt = [&](TControl* control, TPoint p) {
+        Offer offer;
+        std::vector<int> disabled;
+        bool inspected = false;
+        std::size_t tried = 0;
+        Display().SetIdleHandler([&] {
+            TMenuWindow* window = Form->PopupMenu1->Window();
+            if (!window) return false;
+            TMenuItem& items = Form->PopupMenu1->Items();
+            for (int i = 0; !inspected && i < items.Count(); ++i) {
+                TMenuItem* item = items.Items(i);
+                if (item->IsLine()) continue;
+                // Disabled commands are drawn engraved in grey, the others
+                // in the menu's dark text colour.
+                const TRect r = window->ItemRect(i);
+                int darkest = 255;
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x) {
+                        const TColor c = Pixel(window, x, y);
+                        darkest = std::min(darkest, (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3);
+                    }
+                if (item->Enabled()) {
+                    offer.Enabled.push_back(item->Caption());
+                    if (i != window->HotIndex()) {
+                        EXPECT_LT(darkest, 0x40) << item->Caption();
+                    }
+                } else {
+                    disabled.push_back(i);
+                    EXPECT_GE(darkest, GetRValue(ColorToRGB(clGrayText)) - 8) << item->Caption();
+                }
+            }
+            inspected = true;
+            if (tried == disabled.size()) {
+                offer.DisabledLeftOpen = true;
+                Key(VK_ESCAPE);
+                return true;
+            }
+            const TPoint at = window->ClientToScreen(Centre(window->ItemRect(disabled[tried++])));
+            Display().MouseMove(at);
+            Display().MouseDown(mbLeft, at);
+            Display().MouseUp(mbLeft, at);
+            return true;
+        });
+        Click(control, p.X, p.Y, mbRight);
+        Display().SetIdleHandler(nullptr);
+        EXPECT_TRUE(inspected) << "no menu";
+        return offer;
+    };
+    const Lines all = {"Lar&ge Icons",  "S&mall Icons", "&Add New Group", "R&emove Group",
+                       "&Rename Group", "Add Shortcut", "Remove Shortcut", "Rename Shortcut"};
+    const Lines withoutShortcut = {"Lar&ge Icons",  "S&mall Icons", "&Add New Group",
+                                   "R&emove Group", "&Rename Group", "Add Shortcut"};
+
+    const Offer onText = offeredAt(Outlook(), Centre(Outlook()->Items()[1]->DisplayRect(drIcon)));
+    EXPECT_EQ(onText.Enabled, all);
+    const int below = Outlook()->Items()[4]->DisplayRect(drBounds).Bottom + 20;
+    ASSERT_LT(below, Outlook()->ClientHeight());
+    const Offer onEmptySpace = offeredAt(Outlook(), {40, below});
+    EXPECT_EQ(onEmptySpace.Enabled, withoutShortcut);
+    EXPECT_TRUE(onEmptySpace.DisabledLeftOpen);
+    EXPECT_EQ(Outlook()->Items().Count(), 5);
+
+    // No groups: only a new group can be made.
+    ClickButton(Form->Button3);
+    ClickButton(Form->Button3);
+    ASSERT_EQ(Bar->GroupCount(), 0);
+    const Offer onEmptyBar = offeredAt(Bar, {40, 40});
+    EXPECT_EQ(onEmptyBar.Enabled, Lines{"&Add New Group"});
+    EXPECT_TRUE(onEmptyBar.DisabledLeftOpen);
+    EXPECT_EQ(Bar->GroupCount(), 0);
 }
 
 // The menu opens under the pointer, which then moves onto it: its shortcut

@@ -319,6 +319,34 @@ TEST_F(SdlBackendTest, ChangesToTheWindowReachTheNativeWindow)
     EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
 }
 
+// The display learns the window's smallest client size, so its window
+// manager stops the user there; a new minimum arrives with the window's
+// next change.
+TEST_F(SdlBackendTest, TheWindowsMinimumSizeReachesTheDisplay)
+{
+    TSize minimum{180, 140};
+    HWND window = nullptr;
+    window = CreateWindowEx(0, 0, "Probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(40, 40, 200, 150), nullptr,
+                            [&](TMessage& m) {
+                                if (m.Msg == WM_GETMINMAXINFO)
+                                    reinterpret_cast<TMinMaxInfo*>(m.LParam)->MinTrackSize = minimum;
+                                else
+                                    DefWindowProc(window, m);
+                            });
+    FWindows.push_back(window);
+    const TSize frame{window->Bounds().Width() - window->ClientSize().cx,
+                      window->Bounds().Height() - window->ClientSize().cy};
+    const auto nativeMinimum = [&] {
+        TSize s;
+        SDL_GetWindowMinimumSize(Native(window), &s.cx, &s.cy);
+        return s;
+    };
+    EXPECT_EQ(nativeMinimum(), (TSize{180 - frame.cx, 140 - frame.cy}));
+    minimum = {190, 160};
+    MoveWindow(window, 50, 50, 210, 170);
+    EXPECT_EQ(nativeMinimum(), (TSize{190 - frame.cx, 160 - frame.cy}));
+}
+
 TEST_F(SdlBackendTest, WindowMovedAndResizedByTheDisplayIsFollowedNotPushedBack)
 {
     HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -14,6 +14,9 @@
 #include "tests/support/PixelProbe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -318,4 +321,31 @@ TEST(Shell, OpensThroughTheDesktopOpenerWithAnArgumentVector)
     EXPECT_EQ(started[2], (std::vector<std::string>{"/bin/echo", "one", "two three", "say \"hi\""}));
     // A bare host name is a web address.
     EXPECT_EQ(started[3], (std::vector<std::string>{"xdg-open", "http://WWW.example.org"}));
+}
+
+// Whether a started program failed is known once it has ended: a reap
+// after that reports its exit status, once; success is not reported.
+TEST(Shell, AStartedProgramThatFailsIsReportedByAReapOnceItEnded)
+{
+    const std::string ended = testing::TempDir() + "zv-shell-ended-" + std::to_string(getpid());
+    for (const int status : {4, 0}) {
+        SCOPED_TRACE(status);
+        std::remove(ended.c_str());
+        std::vector<int> failures;
+        const std::string script = ": > '" + ended + "'; exit " + std::to_string(status);
+        ASSERT_GT(ShellExecute(nullptr, "open", "/bin/sh", "-c \"" + script + "\"", "", 1,
+                               [&](int exitStatus) { failures.push_back(exitStatus); }),
+                  32);
+        // The program writes the file last and is gone a moment later.
+        for (int i = 0; i < 500 && access(ended.c_str(), F_OK) != 0; ++i) usleep(10'000);
+        for (int i = 0; i < 50 && failures.empty(); ++i) {
+            usleep(10'000);
+            ReapChildProcesses();
+        }
+        const std::vector<int> expected = status ? std::vector<int>{status} : std::vector<int>{};
+        EXPECT_EQ(failures, expected);
+        ReapChildProcesses();
+        EXPECT_EQ(failures, expected) << "reported once";
+    }
+    std::remove(ended.c_str());
 }

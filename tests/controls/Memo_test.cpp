@@ -1,5 +1,6 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Memo.h"
+#include "platform/controls/Panel.h"
 #include "platform/controls/ScrollBar.h"
 #include "tests/controls/EditingFixture.h"
 
@@ -111,6 +112,42 @@ TEST_F(MemoTest, WordWrapBreaksBetweenWordsAtTheWidth)
     EXPECT_EQ(memo->SelStart(), 10);  // before the space that hangs at the break
     TapKey(VK_DOWN);
     EXPECT_EQ(memo->SelStart(), static_cast<int>(text.size()));
+}
+
+// A memo laid out while it has no window (on a page not yet shown) wraps
+// and places its bar as one laid out in its window: the window's border
+// takes room that the layout must leave.
+TEST_F(MemoTest, AMemoLaidOutBeforeItsWindowIsLaidOutAgainInIt)
+{
+    TForm* form = MakeForm(400, 200);
+    TMemo* shown = MakeMemo(form, 200, 100);
+    shown->SetScrollBars(ssVertical);
+    const std::string text = "alpha beta gamma";
+    shown->SetText(text);
+    // The narrowest memo that shows the line on one row, less a pixel.
+    int width = Width(shown, text);
+    for (shown->SetWidth(width); shown->Perform(EM_GETLINECOUNT) > 1; shown->SetWidth(++width)) {
+    }
+    shown->SetWidth(width - 1);
+    ASSERT_EQ(shown->Perform(EM_GETLINECOUNT), 2);
+
+    auto* page = new TPanel(form);
+    page->SetVisible(false);
+    page->SetParent(form);
+    page->SetBounds(0, 110, 400, 90);
+    auto* later = new TMemo(form);
+    later->SetParent(page);
+    later->SetBounds(0, 0, width - 1, 80);
+    later->SetScrollBars(ssVertical);
+    later->SetText(text);
+    ASSERT_FALSE(later->HandleAllocated());
+    page->SetVisible(true);
+    Settle();
+    ASSERT_TRUE(later->HandleAllocated());
+    EXPECT_EQ(later->Perform(EM_GETLINECOUNT), 2);
+    const TRect client = later->ClientRect();
+    EXPECT_EQ(later->VertScrollBar()->BoundsRect(),
+              (TRect{client.Right - ScrollBarThickness, 0, client.Right, client.Bottom}));
 }
 
 TEST_F(MemoTest, UpAndDownKeepTheColumnAcrossShortLines)

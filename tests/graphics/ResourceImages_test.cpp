@@ -31,7 +31,7 @@ TEST(ResourceImages, ABitmapLoadsFromItsResource)
 {
     TBitmap bitmap;
     bitmap.LoadFromResourceName("bitmap1");
-    EXPECT_EQ(bitmap.Width(), 128);
+    EXPECT_EQ(bitmap.Width(), 160);
     EXPECT_EQ(bitmap.Height(), 16);
 }
 
@@ -58,7 +58,7 @@ TEST(ResourceImages, AnImageListCutsTheBuiltInStripsWithFuchsiaTransparent)
         const char* Name;
         int Size;
         int Count;
-    } strips[] = {{"BITMAP1", 16, 8}, {"BITMAP2", 32, 8}, {"SMALLIMAGES", 16, 11}, {"LARGEIMAGES", 32, 11}};
+    } strips[] = {{"BITMAP1", 16, 10}, {"BITMAP2", 32, 10}, {"SMALLIMAGES", 16, 13}, {"LARGEIMAGES", 32, 13}};
     for (const auto& s : strips) {
         SCOPED_TRACE(s.Name);
         TBitmap strip;
@@ -122,7 +122,7 @@ TEST(ResourceImages, AnImageListKeepsItsImagesWhenTheResourceCannotServe)
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(images.List.ResourceLoad(c.Type, c.Name, clFuchsia)) << c.Name;
-        EXPECT_EQ(images.List.Count(), 11) << c.Name;
+        EXPECT_EQ(images.List.Count(), 13) << c.Name;
     }
     EXPECT_EQ(images.Changes, 0);
 }
