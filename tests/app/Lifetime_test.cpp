@@ -171,7 +171,7 @@ public:
     }
 
     // Screen points, taken before anything is freed.
-    TPoint ButtonAt(TZvGroupBar* bar, int index) { return bar->ClientToScreen(Centre(bar->GetButtonRect(index))); }
+    TPoint ButtonAt(TCustomZvGroupBar* bar, int index) { return bar->ClientToScreen(Centre(bar->GetButtonRect(index))); }
     TPoint TreeNodeAt(int index)
     {
         TTreeView* tree = Form->TreeView1;
@@ -731,6 +731,22 @@ const std::vector<Event>& Events()
              t.DragShortcut(0, 2);
          },
          kShortcutVictims},
+        {"ShortcutDragIntoGroup",
+         "drag a shortcut onto the 'Other' button and hold it there; the out bar's OnChange frees as it opens "
+         "the group, then the drag goes on into the list shown and is let go there",
+         [](Lifetime& t) {
+             // Taken first: the handler may free what they are read from.
+             const TPoint from = t.ShortcutAt(0);
+             const TPoint other = t.ButtonAt(t.ShortcutBar(), 0);
+             t.ShortcutBar()->OnChange = t.Freer();
+             t.Down(from);
+             t.Move({from.X, from.Y + 10});
+             t.Move(other);
+             t.Advance(700);
+             t.Move({other.X, other.Y + 60});
+             t.Up({other.X, other.Y + 60});
+         },
+         kRestoreVictims},
         {"ShortcutDragDrop", "drag a shortcut within its list and drop it; OnDragDrop frees",
          [](Lifetime& t) {
              t.ShortcutList()->OnDragDrop = [&t](TObject*, TObject*, int, int) { t.FreeVictim(); };
