@@ -36,6 +36,8 @@ void TZvOutBarGroupEdit::EndEdit()
 void TZvOutBarGroupEdit::CommitCaption()
 {
     TCustomZvGroupBar& bar = Bar();
+    // A bar on its way out takes no caption and runs none of its handlers.
+    if (bar.IsBeingDestroyed()) return;
     if (FEditedIndex >= 0 && FEditedIndex < bar.GroupCount() && !FEditFinished)
         bar.Groups(FEditedIndex)->SetCaption(Text());
 }

@@ -76,6 +76,9 @@ TZvVertListView::TZvVertListView(TComponent* owner) : TCustomZvListViewEx(owner)
 TZvVertListView::~TZvVertListView()
 {
     Destroying();
+    // The editor goes with the base list, after this part of the list is
+    // gone: it must not call back into it.
+    EndLabelEdit();
     FHotTimer->Free();
     CancelItemDrag();
     FScrollTimer->Free();

@@ -165,7 +165,12 @@ bool TListItem::EditCaption()
 {
     if (FIndex < 0) return false;
     TCustomListView* list = ListView();
+    // Taking the focus runs the program's OnEnter and OnExit, which may free
+    // the list or delete this item.
+    const TDispatchGuard guard(list);
+    const int index = FIndex;
     if (list->CanFocus()) list->SetFocus();
+    if (list->IsBeingDestroyed() || index >= list->Items().Count() || list->Items()[index] != this) return false;
     return list->Perform(LVM_EDITLABEL, FIndex) != 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/graphics/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -659,6 +660,7 @@ void TCustomListView::LVMDeleteItem(TMessage& message)
     if (item->FIndex < 0) return;
     if (item == FFocusedItem) FFocusedItem = nullptr;
     if (item == FPendingEdit) FPendingEdit = nullptr;
+    if (item == FClosingEdit) FClosingEdit = nullptr;
     if (item->FPlaced) --FPlacedCount;
     FItems->RemoveItem(item->FIndex);
     FPlacedOrderKnown = false;
@@ -779,6 +781,9 @@ void TCustomListView::LVMEditLabel(TMessage& message)
         return;
     }
     TListItem* item = FItems->Item(index);
+    // OnEditing may free the list: it stays until this returns, and a list
+    // on its way out leaves the editor to its destructor.
+    const TDispatchGuard guard(this);
     FinishEdit(true);
     if (FReadOnly || item->FIndex < 0 || IsBeingDestroyed()) return;
     // The editor exists, hidden, when the begin is announced, so that the
@@ -801,6 +806,8 @@ void TCustomListView::LVMEditLabel(TMessage& message)
         FinishEdit(false);
         throw;
     }
+    // Ended meanwhile (the list lost its window), or the list is going.
+    if (IsBeingDestroyed() || FEditor != editor) return;
     if (refused || !FItems->Holds(item)) {
         // Refused: the end that pairs with this begin, as cancelled.
         FinishEdit(false);
@@ -826,23 +833,33 @@ void TCustomListView::PlaceEditor()
                  SWP_NOACTIVATE);
 }
 
+// Every handler this runs (the focus moving back, OnEdited) may free the
+// list or delete the item, so both are looked at again after each. A list
+// on its way out ends the edit without telling anyone.
 void TCustomListView::FinishEdit(bool commit)
 {
     if (!FEditor) return;
-    TListViewEditor* editor = FEditor;
-    TListItem* item = FEditItem;
-    FEditor = nullptr;
-    FEditItem = nullptr;
+    TListViewEditor* editor = std::exchange(FEditor, nullptr);
+    TListItem* item = std::exchange(FEditItem, nullptr);
+    if (IsBeingDestroyed()) {
+        editor->Free();
+        return;
+    }
+    const TDispatchGuard guard(this);
+    FClosingEdit = item;
     const std::string text = editor->Text();
     const bool hadFocus = editor->Focused();
     editor->Hide();
     // The item was left out of painting while it was edited, beyond the
     // editor too (its sub-items, its selection).
-    if (!IsBeingDestroyed()) Invalidate();
-    if (hadFocus && !IsBeingDestroyed() && CanFocus()) SetFocus();
-    TNMLVDispInfo end{LVN_ENDLABELEDIT, item && item->FIndex >= 0 ? item->FIndex : -1, text, commit};
-    const bool accepted = Notify(&end) != 0;
-    if (accepted && commit && item && item->FIndex >= 0) item->SetCaption(end.Text);
+    Invalidate();
+    if (hadFocus && CanFocus()) SetFocus();
+    if (!IsBeingDestroyed()) {
+        TNMLVDispInfo end{LVN_ENDLABELEDIT, FClosingEdit ? FClosingEdit->FIndex : -1, text, commit};
+        const bool accepted = Notify(&end) != 0;
+        if (accepted && commit && FClosingEdit && !IsBeingDestroyed()) FClosingEdit->SetCaption(end.Text);
+    }
+    FClosingEdit = nullptr;
     editor->Free();
 }
 

@@ -307,6 +307,7 @@ private:
 
     TListViewEditor* FEditor = nullptr;
     TListItem* FEditItem = nullptr;
+    TListItem* FClosingEdit = nullptr;  // the item of an edit that is ending, while it is still there
     TListItem* FPendingEdit = nullptr;  // a click on a selected caption starts an edit soon
 };
 

@@ -1289,6 +1289,10 @@ bool TCustomTreeView::EditText(TTreeNode* node)
 void TCustomTreeView::EndEditing(bool cancel)
 {
     if (!FEditor) return;
+    // The focus moving back and OnEdited run the program's code, which may
+    // free the tree: it stays until this returns, and is looked at again
+    // after each.
+    const TDispatchGuard guard(this);
     TLabelEditor* editor = FEditor;
     TTreeNode* node = FEditNode;
     FEditor = nullptr;
@@ -1299,11 +1303,13 @@ void TCustomTreeView::EndEditing(bool cancel)
     editor->Hide();
     if (hadFocus && CanFocus()) SetFocus();
     editor->Free();
+    if (IsBeingDestroyed()) return;
     InvalidateRows();
     if (cancel || !node) return;
     if (OnEdited) {
         const unsigned deletions = FNodes->FDeletions;
         OnEdited(this, node, text);
+        if (IsBeingDestroyed()) return;
         if (deletions != FNodes->FDeletions && !FNodes->Contains(node)) return;
     }
     node->SetText(text);

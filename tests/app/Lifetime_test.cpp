@@ -311,6 +311,14 @@ public:
         TZvCustomHeaderButton& button = Form->ZvOutHeader->LeftButton();
         return button.ClientToScreen({button.ButtonRect().Left + 5, button.Height() / 2});
     }
+    // Opens the caption editor on shortcut `index` and types into it.
+    void RenameShortcut(int index)
+    {
+        ShortcutList()->Items()[index]->EditCaption();
+        Settle();
+        EXPECT_TRUE(ShortcutList()->IsEditing());
+        Type("Renamed");
+    }
     TTimer* FormTimer(unsigned interval)
     {
         auto* timer = new TTimer(Form);
@@ -684,6 +692,41 @@ const std::vector<Event>& Events()
              t.Advance(150);
          },
          {Victim::FormFree, Victim::FormRelease, Victim::OuterBar}},
+        {"ShortcutRenameTimer", "rename a shortcut, type; a TTimer on the form frees while the editor is open",
+         [](Lifetime& t) {
+             t.RenameShortcut(1);
+             t.FormTimer(100);
+             t.Advance(150);
+         },
+         kRestoreVictims},
+        {"ShortcutRenameOtherClick", "rename a shortcut, type, click 'Change Background', whose OnClick frees",
+         [](Lifetime& t) {
+             t.RenameShortcut(1);
+             t.Form->Button5->OnClick = t.Freer();
+             t.ClickAt(t.Form->Button5->ClientToScreen({10, 10}));
+         },
+         kRestoreVictims},
+        {"ShortcutRenameOnEditing", "rename a shortcut; the list's OnEditing frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnEditing = [&t](TObject*, TListItem*, bool&) { t.FreeVictim(); };
+             t.ShortcutList()->Items()[1]->EditCaption();
+             t.Settle();
+         },
+         kRestoreVictims},
+        {"ShortcutRenameOnEdited", "rename a shortcut, type, Enter; the list's OnEdited frees",
+         [](Lifetime& t) {
+             t.ShortcutList()->OnEdited = [&t](TObject*, TListItem*, std::string&) { t.FreeVictim(); };
+             t.RenameShortcut(1);
+             t.Enter();
+         },
+         kRestoreVictims},
+        {"ShortcutRenameOnChange", "rename a shortcut, type, Enter; the list's OnChange (the new caption) frees",
+         [](Lifetime& t) {
+             t.RenameShortcut(1);
+             t.ShortcutList()->OnChange = [&t](TObject*, TListItem*, TItemChange) { t.FreeVictim(); };
+             t.Enter();
+         },
+         kRestoreVictims},
         {"ShortcutButtonClick", "click a shortcut of the out bar's open list on the 'Outbar' page",
          [](Lifetime& t) {
              t.ShortcutList()->OnButtonClick = [&t](TObject*, TListItem*) { t.FreeVictim(); };

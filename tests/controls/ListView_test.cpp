@@ -440,6 +440,35 @@ TEST_F(ListViewTest, RefusedEditsAndTheEditedEventsSay)
     EXPECT_THROW(list->Perform(LVM_EDITLABEL, 9), Exception);
 }
 
+// What OnEdited does to the item or the list is no concern of the edit's
+// end: an item it deletes takes no caption, a list it frees goes once the
+// edit is over, and so does a list freed with an edit still open.
+TEST_F(ListViewTest, AnEditOutlivesNeitherItsItemNorItsList)
+{
+    TRecordingListView* list = MakeList(vsIcon, 3);
+    list->OnEdited = [](TObject*, TListItem* item, std::string&) { item->Delete(); };
+    ASSERT_TRUE(list->Items()[1]->EditCaption());
+    Type("new");
+    TapKey(VK_RETURN);
+    ASSERT_EQ(list->Items().Count(), 2);
+    EXPECT_EQ(list->Items()[1]->Caption(), "Item 2");
+
+    list->OnEdited = [list](TObject*, TListItem*, std::string&) { list->Free(); };
+    ASSERT_TRUE(list->Items()[0]->EditCaption());
+    Type("new");
+    TapKey(VK_RETURN);
+    Settle();
+
+    TRecordingListView* open = MakeList(vsIcon, 3);
+    int edited = 0;
+    open->OnEdited = [&](TObject*, TListItem*, std::string&) { ++edited; };
+    ASSERT_TRUE(open->Items()[2]->EditCaption());
+    Type("x");
+    open->Free();
+    Settle();
+    EXPECT_EQ(edited, 0);
+}
+
 TEST_F(ListViewTest, TheEditorMovesThroughItsWindowProcedure)
 {
     TRecordingListView* list = MakeList(vsReport, 40);

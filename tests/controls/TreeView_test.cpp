@@ -447,6 +447,13 @@ TEST_F(TreeView, HandlersMayDeleteTheNodesTheyAreToldAbout)
     EXPECT_EQ(Walk(tree->Items().GetFirstNode(), &TTreeNode::GetNext), "A B C D E H");
     EXPECT_TRUE(consistent());
     Settle();
+
+    // A handler that frees the tree ends the edit's work there.
+    tree->OnEdited = [tree](TObject*, TTreeNode*, std::string&) { tree->Free(); };
+    ASSERT_TRUE(tree->EditText(Find(tree, "H")));
+    Type("x");
+    TapKey(VK_RETURN);
+    Settle();
 }
 
 TEST_F(TreeView, RowsAreAsHighAsTheFontOrThePictures)
