@@ -6,6 +6,8 @@
 #include "platform/base/Filer.h"
 
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 TZvOutBarGroup::TZvOutBarGroup(TComponent* owner) : TCustomControl(owner)
 {
@@ -90,11 +92,16 @@ void TZvOutBarGroup::SetGroupBar(TCustomZvGroupBar* value)
     if (value) value->AttachGroup(this);
 }
 
+// The first of "New Group", "New Group1", "New Group2", ... that no group of
+// the bar has; the captions in use are gathered once, so a bar of many
+// groups is not searched once for every number tried.
 void TZvOutBarGroup::SetDefaultCaption()
 {
+    std::unordered_set<std::string> used;
+    if (FGroupBar)
+        for (int i = 0; i < FGroupBar->GroupCount(); ++i) used.insert(FGroupBar->Groups(i)->Caption());
     std::string caption = SNewGroup;
-    for (int number = 1; FGroupBar && FGroupBar->FindGroupByCaption(caption); ++number)
-        caption = SNewGroup + std::to_string(number);
+    for (int number = 1; used.contains(caption); ++number) caption = SNewGroup + std::to_string(number);
     SetCaption(caption);
 }
 

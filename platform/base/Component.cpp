@@ -151,15 +151,21 @@ void TComponent::Remove(TComponent* component)
     component->SetReference(false);
     component->FOwner = nullptr;
     Erase(FComponents, component);
+    ++FRemovals;
 }
 
 void TComponent::NotifyOwnerComponents(TComponent* component, TOperation operation)
 {
     // A listener may free other components while being told; walk a
-    // snapshot and skip those that have left meanwhile.
+    // snapshot and skip those that have left meanwhile. Only a removal can
+    // take one away, so the search for it waits for one: without, telling
+    // every component is linear in their number, not quadratic.
     const std::vector<TComponent*> snapshot = FComponents;
-    for (TComponent* c : snapshot)
-        if (c != component && Contains(FComponents, c)) c->Notification(component, operation);
+    const std::uint64_t removals = FRemovals;
+    for (TComponent* c : snapshot) {
+        if (c == component || (FRemovals != removals && !Contains(FComponents, c))) continue;
+        c->Notification(component, operation);
+    }
     Notification(component, operation);
 }
 

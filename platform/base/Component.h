@@ -6,6 +6,7 @@
 #include "platform/base/Set.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -162,6 +163,7 @@ private:
     };
     std::map<std::string, std::function<void(TComponent*)>, TNameLess> FFields;
     int FRunningCode = 0;       // nesting of the component's own code on the stack
+    std::uint64_t FRemovals = 0;  // components that have left this owner, ever
     bool FFreePending = false;  // Free was asked while FRunningCode > 0
     bool FDeleting = false;     // the destructor has been called
 };

@@ -300,8 +300,12 @@ void TWinControl::AlignControls(TControl* control, TRect& rect)
 void TWinControl::AnchorControls()
 {
     const TRect client = ClientRect();
-    const std::vector<TControl*> children = FControls;
-    for (TControl* c : children) {
+    // Few children are anchored: they are picked out first, so a parent of
+    // thousands of aligned children walks them once, not once for each.
+    std::vector<TControl*> anchored;
+    for (TControl* c : FControls)
+        if (c->Align() == alNone && c->Anchors() != kDefaultAnchors) anchored.push_back(c);
+    for (TControl* c : anchored) {
         // A handler of an earlier child's resize may have freed this control
         // or taken another child away.
         if (IsBeingDestroyed()) return;
